@@ -1,0 +1,151 @@
+#include "cmdline.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "udctl.h"
+#include "udui.h"
+#include "uifilter.h"
+
+namespace {
+
+struct OptionHelp {
+    const char* option;
+    const char* lines[2];
+};
+
+constexpr OptionHelp kHelp[] = {
+    {"-CATIA, -dial",
+     {"Enables CATIA specific options.  In particular, it adds the \"Rotate ",
+      "About Line Segment\" checkbox to the Qorvane General tab."}},
+    {"-cf <file> ",
+     {"Specifies a default mapping file to load.  ", "Example: /etc/Qorvane/kinetroped -d /dev/ttyd1 -cf qrvrc.res."}},
+    {"-curve245 ",
+     {"Forces the use of linear interpolation instead of the default cubic. ", "(Kinetrope K520 only)"}},
+    {"-d <tty> ", {"Specify the serial port.  Example: /etc/Qorvane/kinetroped -d /dev/ttyd1"}},
+    {"-debug ", {"Enable debug messaging (if started from /etc/inittab, creates a file in /tmp)"}},
+    {"-demo ", {"Loads the Qorvane GUI without a Kinetrope connected to the system."}},
+    {"-D <display>", {}},
+    {"-E ", {"Log Qorvane messages to a file (/tmp/ktrope.txt or /tmp/ktrope.user)."}},
+    {"-help ", {"displays command-line usage"}},
+    {"-hf <filename> ", {"Specify the helpfile to associate with the GUI help button -hf qorvane.txt"}},
+    {"-left ", {"Forces GUI to display button mappings in left-handed mode."}},
+    {"-multidaemon ", {"Enables the use of multiple instances of Qorvane."}},
+    {"-nb ", {"Disables the Qorvane GUI window."}},
+    {"-nobeep ", {"Disables the Kinetrope beep (only affects non application specific [-AP] commands)."}},
+    {"-nocustom ", {"Disables the custom mapping function of the Qorvane GUI."}},
+    {"-right ", {"Forces GUI to display button mappings in right-handed mode."}},
+    {"-t", {"The test mode prints packets that are sent to the application."}},
+    {"-V5 ", {"Use deprecated version 5.x protocol."}},
+    {"-version, -v, --version ", {"Displays the daemon version and build numbers."}},
+};
+
+// Options that other modules read from the argument vector themselves.
+constexpr std::string_view kPassedOn[] = {
+    "-nb",   "-right", "-CATIA",   "-nocustom", "-nobeep", "-dial", "-nolpfklabels",
+    "-nolpfklights", "-left", "-norezero", "-curve245", "-V5", "-soft5080",
+};
+
+bool IsPassedOn(std::string_view arg)
+{
+    for (std::string_view o : kPassedOn)
+        if (arg == o)
+            return true;
+    return false;
+}
+
+void SetDevicePath(const char* tty)
+{
+    if (tty[0] == '/')
+        snprintf(devInfo.devicePath, sizeof devInfo.devicePath, "%s", tty);
+    else
+        snprintf(devInfo.devicePath, sizeof devInfo.devicePath, "/dev/%s", tty);
+}
+
+[[noreturn]] void InvalidArgument(const char* arg)
+{
+    udCtlData.errorsEnabled = 1;
+    UdCtlErrorf("Invalid arguement %s, exiting", arg);
+    exit(-1);
+}
+
+}  // namespace
+
+void ShowUsage(const char* program)
+{
+    printf("usage: %s -bN <string> -CATIA, -dial -cf <file> -curve245 \n\t -d <tty> -debug -demo -D <display> -e -E "
+           "-enable11 -GL -help\n\t -hf <filename> -left -local -map10 -multidaemon -nb, -soft5080 \n\t -nobeep "
+           "-nocache -nocustom -nolpfklabels -nolpfklights -norezero \n\t --oldold -right -t -ug -V5 -version, -v, "
+           "--version \n\n",
+           program);
+    printf("\tDescription of major options:\n");
+    for (const OptionHelp& h : kHelp) {
+        printf("\t%s\n", h.option);
+        for (const char* line : h.lines)
+            if (line)
+                printf("\t\t%s\n", line);
+    }
+}
+
+void ParseCmdLine(UdArgs* args)
+{
+    const int argc = args->argc;
+    char** argv = args->argv;
+    for (int i = 1; i < argc; i++) {
+        const std::string_view arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "-demo") {
+            udCtlData.demoMode = 1;
+        } else if (arg == "-require_supported_wm") {
+            udCtlData.requireKnownWM = 1;
+        } else if (arg == "-ug") {
+            UdUi_setUnigraphics();
+        } else if (arg == "-hf") {
+            if (!hasValue)
+                break;
+            SetHelpFile(argv[++i]);
+        } else if (arg == "-d" && hasValue) {
+            argv[i][0] = '\0';  // the panel's own option scan must not see it
+            SetDevicePath(argv[++i]);
+        } else if (arg == "-GL") {
+            udCtlData.sendToFocus = 1;
+            udCtlData.sendToFocusLocked = 1;
+        } else if (arg == "-nocache") {
+            udCtlData.cacheEnabled = 0;
+            udCtlData.cacheChangeable = 0;
+        } else if (arg == "-debug") {
+            udCtlData.debug = 1;
+        } else if (arg == "-e") {
+            udCtlData.errorsEnabled = 1;
+        } else if (arg == "-E") {
+            udCtlData.logToFile = 1;
+            udCtlData.errorsEnabled = 1;
+        } else if (arg == "-t") {
+            udCtlData.testMode = 1;
+        } else if (arg == "-r" && hasValue) {
+            (void)atoi(argv[++i]);  // accepted for old inittab entries; not used
+        } else if (arg == "-version" || arg == "-v" || arg == "--version") {
+            printf("Qorvane Version %d.%d.%d build %d\n", kVersionMajor, kVersionMinor, kVersionRelease,
+                   kVersionBuild);
+            exit(0);
+        } else if (arg == "-local") {
+            udCtlData.startedByInit = 0;
+        } else if (arg == "-multidaemon") {
+            udCtlData.multiDaemon = 1;
+        } else if (arg == "-help") {
+            ShowUsage(argv[0]);
+            exit(0);
+        } else if (arg == "--oldold") {
+            devInfo.tryFamilyA = 1;
+        } else if (IsPassedOn(arg)) {
+            // read by the panel, the device module or the client-message translator
+        } else if (arg == "-cf") {
+            if (hasValue)
+                i++;
+        } else {
+            InvalidArgument(argv[i]);
+        }
+    }
+}

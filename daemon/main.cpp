@@ -1,0 +1,91 @@
+// kinetroped: the Kinetrope device daemon.
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+#include "cmdline.h"
+#include "mainloop.h"
+#include "startup.h"
+#include "trans.h"
+#include "udcom.h"
+#include "udctl.h"
+#include "udui.h"
+#include "uifilter.h"
+#include "xchecks.h"
+
+namespace {
+
+UdCtlFuncs ctlFuncs;
+UdUiInfo uiInfo;
+UdEvent startEvent;
+
+void SetDisplayEnvironment(const char* name)
+{
+    static char entry[300];  // putenv keeps the buffer
+    snprintf(entry, sizeof entry, "DISPLAY=%s", name);
+    putenv(entry);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (getppid() == 1) {
+        if (argc == 1) {
+            UdSleep(30000);  // an empty inittab entry: init respawns it anyway
+            return 0;
+        }
+        udCtlData.startedByInit = 1;
+    }
+    udCtlData.logToFile = udCtlData.startedByInit;
+
+    InitSignalHandler();
+    devInfo.tryFamilyA = 1;
+    devInfo.fd = -1;
+    snprintf(devInfo.devicePath, sizeof devInfo.devicePath, "/dev/kinetrope");
+
+    UdArgs args{argc, argv};
+    UdCtlInit(&args, &ctlFuncs);
+    UdDevInit(&ctlFuncs, nullptr, &args);
+
+    if (udCtlData.startedByInit == 1)
+        InittabStartup();
+    else
+        CommandLineStartup();
+    UdCtlLogf("UdCtl: Home directory: %s", udCtlData.homeDir);
+
+    const int version[2] = {kVersionMajor, kVersionMinor};
+    snprintf(uiInfo.homeDir, sizeof uiInfo.homeDir, "%s", udCtlData.homeDir);
+    SetDisplayEnvironment(udCtlData.displayName);
+
+    UdUiInit(&ctlFuncs, version, &args, &uiInfo);
+    if (!uiInfo.display) {
+        // The display went away between the check and the panel's own connection.
+        UdCtlErrorf("No connection to Xserver %s - aborting", udCtlData.displayName);
+        exit(1);
+    }
+
+    startEvent.kind = UD_EVENT_HANDEDNESS;
+    startEvent.value = devInfo.rightHanded;
+    UdUiFilter(&startEvent);
+
+    udCtlData.display = uiInfo.display;
+    udCtlData.panelWindow = uiInfo.panelWindow;
+    CheckDaemon();
+
+    int word = 0;
+    const int xfd = UdTransInitXcm(&ctlFuncs, nullptr, &args, &uiInfo, &word);
+    UdTransInitKey(&ctlFuncs, nullptr, nullptr, &uiInfo);
+    UdTransInitLpfk();
+    if (udCtlData.dialMode == 1)
+        UdTransInitDial();
+
+    if (udCtlData.requireKnownWM == 1 && WindowManagerIsRunning(udCtlData.display) == WM_NONE) {
+        UdCtlLogMessage("Can't find a known window manager, exiting");
+        exit(-1);
+    }
+    if (!udCtlData.demoMode)
+        UdCtlBeep("CcCc");
+
+    RunMainLoop(&uiInfo, xfd);
+}

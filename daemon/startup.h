@@ -1,0 +1,20 @@
+// How the daemon gets going: by hand, or from the system start-up table as
+// the user at the console.
+#pragma once
+
+// The hang-up signal is ignored so that the daemon outlives the session that
+// started it; no other signal is touched.
+void InitSignalHandler();
+
+// Opens the device (unless in demo mode), checks the display from $DISPLAY
+// and takes the home directory from $HOME. Exits 1 when either fails.
+void CommandLineStartup();
+
+// Waits for the device, then for display ":0" and a console user whose
+// identity it adopts. Exits -1 after 18 rounds without them.
+void InittabStartup();
+
+// Takes the identity of the user logged in at the console: 1 when found and
+// adopted, 0 when there is none. Exits -1 if the identity cannot be taken
+// completely, rather than go on as root.
+int SetXAuth();

@@ -1,0 +1,57 @@
+// The control module: the daemon's flags, the control services table that
+// joins its modules, event routing and the two reporting routines.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include "uddev.h"
+
+struct UdCtlData {
+    int dialMode;            // events go to the dial translator
+    int sendToFocus;         // with no client known: the focus window (1) or the one under the pointer (0)
+    int cacheEnabled;        // remember the windows of client applications
+    int sendToFocusLocked;   // UdCtlSetFlags may not change sendToFocus
+    int cacheChangeable;     // UdCtlSetFlags may change cacheEnabled
+    int testMode;            // "-t"
+    int demoMode;            // run without a device
+    int debug;               // UdCtlLogMessage writes
+    int errorsEnabled;       // UdCtlErrorMessage writes
+    int logToFile;           // both write to /tmp instead of standard error
+    int multiDaemon;         // another running daemon is tolerated
+    char homeDir[128];
+    const char* displayName;
+    Display* display;        // the panel's connection
+    Window panelWindow;      // never a client application
+    int startedByInit;
+    int requireKnownWM;
+};
+
+extern UdCtlData udCtlData;
+extern UdDevInfo devInfo;
+
+// Parses the command line (exiting for -help, -version and bad arguments) and
+// fills the ten service slots.
+int UdCtlInit(UdArgs* args, UdCtlFuncs* funcs);
+
+// Diagnostic messages (with "-debug") and errors (with "-e" or "-E"): one
+// line on standard error, or appended to a file in /tmp when logging to file.
+const char* UdCtlLogMessage(const char* text);
+void UdCtlErrorMessage(const char* text);
+void UdCtlLogf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void UdCtlErrorf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Appends text and a newline to the log file at path in one write. A link or
+// anything but a regular file at that name is refused; a new file is made
+// readable and writable by its owner only. false when it cannot be written.
+bool UdCtlAppendLogLine(const char* path, const char* text);
+
+// The services.
+int UdCtlBeep(const char* pattern);
+int UdCtlGetDeviceInfo(UdDevInfo* info);
+int UdCtlGrabDevice(unsigned long* window, int mode);
+int UdCtlOutOfBand(const UdEvent* ev);
+int UdCtlReleaseDevice(void* unused);
+int UdCtlRezero();
+int UdCtlSendEvent(UdEvent* ev);
+int UdCtlShutdown();
+int UdCtlSetFlags(const int flags[2]);

@@ -1,0 +1,102 @@
+// The daemon's two reporting routines. Each message is one line, written
+// with one call, to standard error or to a file in /tmp that is opened and
+// closed again for every line (so that log files can be removed at any time).
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "udctl.h"
+
+namespace {
+
+bool WriteAll(int fd, const std::string& line)
+{
+    size_t done = 0;
+    while (done < line.size()) {
+        ssize_t n = write(fd, line.data() + done, line.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Writes "text\n" either to standard error or to the first of two files that
+// can be opened. The daemon may run as root in a world-writable /tmp, so the
+// files are never followed through a link.
+void Report(const char* text, const char* primary, const char* fallback)
+{
+    if (!udCtlData.logToFile) {
+        WriteAll(STDERR_FILENO, std::string(text) + '\n');
+        return;
+    }
+    if (!UdCtlAppendLogLine(primary, text))
+        UdCtlAppendLogLine(fallback, text);
+}
+
+std::string Format(const char* format, va_list ap)
+{
+    char text[2048];
+    vsnprintf(text, sizeof text, format, ap);
+    return text;
+}
+
+}  // namespace
+
+bool UdCtlAppendLogLine(const char* path, const char* text)
+{
+    int fd = open(path, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && WriteAll(fd, std::string(text) + '\n');
+    close(fd);
+    return ok;
+}
+
+const char* UdCtlLogMessage(const char* text)
+{
+    if (udCtlData.debug != 1)
+        return text;
+    char primary[64], fallback[64];
+    snprintf(primary, sizeof primary, "/tmp/ktrope.txt.%d", static_cast<int>(getpid()));
+    snprintf(fallback, sizeof fallback, "/tmp/ktrope.user.%d", static_cast<int>(getpid()));
+    Report(text, primary, fallback);
+    return text;
+}
+
+void UdCtlErrorMessage(const char* text)
+{
+    if (udCtlData.errorsEnabled != 1)
+        return;
+    Report(text, "/tmp/ktrope.txt", "/tmp/ktrope.user");
+}
+
+void UdCtlLogf(const char* format, ...)
+{
+    if (udCtlData.debug != 1)
+        return;
+    va_list ap;
+    va_start(ap, format);
+    std::string text = Format(format, ap);
+    va_end(ap);
+    UdCtlLogMessage(text.c_str());
+}
+
+void UdCtlErrorf(const char* format, ...)
+{
+    if (udCtlData.errorsEnabled != 1)
+        return;
+    va_list ap;
+    va_start(ap, format);
+    std::string text = Format(format, ap);
+    va_end(ap);
+    UdCtlErrorMessage(text.c_str());
+}

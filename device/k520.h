@@ -1,0 +1,19 @@
+// Family B (K520 XTR) device module.
+#pragma once
+
+#include "uddev.h"
+
+int UdDevGetInfoK520(UdDevFamilyInfo* info);
+int UdDevOpenK520(UdDevInfo* info);
+int UdDevCloseK520();
+int UdDevParseK520(UdEvent* ev);
+int UdDevResetK520();
+int UdDevBeepK520(const char* pattern);
+int UdDevRezeroK520();
+int UdDevOutOfBandK520(const UdEvent* ev);
+int UdDevInitK520(const UdCtlFuncs* funcs, void* unused, UdArgs* args);
+int UdDevTermK520();
+int UdDevGetCurrentDeviceInfoK520(UdDevInfo* info);
+
+// The family's operations in the front's table order.
+extern const UdDevFuncs udDevFuncsK520;

@@ -1,0 +1,32 @@
+// The serial line: open and set up the port, non-blocking reads, byte-by-byte
+// command writes, close, and millisecond sleeps. The family modules are the
+// only callers.
+#pragma once
+
+#include "uddev.h"
+
+// Opens info->devicePath and sets the line up (9600 8N1, XON/XOFF, canonical
+// input ending at a carriage return). 0 with info->fd set, or UD_COM_ERROR.
+// A port that another process holds locked ends this process with status -1.
+int UdComOpen(UdDevInfo* info);
+
+// Closes info->fd; 0, or UD_COM_ERROR if the close fails. Modem lines stay as they are.
+int UdComClose(UdDevInfo* info);
+
+// One non-blocking read; the count read (at least 1), or -1 when nothing was there.
+int UdComRead(UdDevInfo* info, void* buffer, int max);
+
+// Writes count bytes one at a time through analyzed_write; count, or -1 for
+// a count of 0 or less.
+int UdComWrite(UdDevInfo* info, const void* bytes, int count);
+
+// Writes one byte, completing beep commands: at a carriage return that ends a
+// command starting with "B" whose last kept byte is a lower-case letter, an
+// "A" goes out first.
+int analyzed_write(UdDevInfo* info, unsigned char byte);
+
+// Sleeps the given number of milliseconds; 0.
+int UdSleep(int milliseconds);
+
+// Forgets the command being written (for tests and after a port change).
+void UdComResetCommand();

@@ -1,0 +1,29 @@
+// The control services table and the argument record: the two things the
+// daemon hands every module at start-up. The device layer only sees their
+// shape; the daemon core fills the table.
+#pragma once
+
+struct UdEvent;
+struct UdDevInfo;
+
+// The program's argument count and vector, handed by pointer to every module
+// that reads options.
+struct UdArgs {
+    int argc;
+    char** argv;
+};
+
+// Ten services in fixed order. A module may find a slot empty and then skips
+// the call.
+struct UdCtlFuncs {
+    int (*beep)(const char* pattern);
+    int (*getDeviceInfo)(UdDevInfo* info);
+    int (*grabDevice)(unsigned long* window, int mode);
+    int (*outOfBand)(const UdEvent* ev);
+    int (*releaseDevice)(void* unused);
+    int (*rezero)();
+    const char* (*logMessage)(const char* text);
+    int (*sendEvent)(UdEvent* ev);
+    int (*shutdown)();
+    int (*setFlags)(const int flags[2]);
+};

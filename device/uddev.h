@@ -1,0 +1,126 @@
+// Device records shared by the whole daemon, and the device front: the one
+// interface through which the daemon and the line tools use the device,
+// whatever its family.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "udctlfuncs.h"
+
+// Event kinds. No module produces kind 3.
+enum : int32_t {
+    UD_EVENT_BUTTON = 1,
+    UD_EVENT_MOTION = 2,
+    UD_EVENT_MOTION_REST = 4,
+    UD_EVENT_DEVICE_TEXT = 5,
+    UD_EVENT_OUT_OF_BAND = 6,
+    UD_EVENT_HANDEDNESS = 7,
+    UD_EVENT_KEY = 8,
+    UD_EVENT_LPFK = 9,
+};
+
+// Result codes of the device layer.
+enum : int {
+    UD_SUCCESS = 0,
+    UD_COM_ERROR = -3,
+    UD_EVENT_READY = 5,
+    UD_NO_EVENT = 6,
+    UD_DEVICE_ERROR = 17,
+};
+
+// Device types.
+enum : int {
+    UD_TYPE_UNKNOWN = 0,
+    UD_TYPE_K210 = 1,
+    UD_TYPE_K310 = 2,
+    UD_TYPE_K520 = 13,
+};
+
+inline constexpr int UD_NAME_SIZE = 128;
+
+struct UdDevInfo {
+    int type;
+    int numButtons;
+    int numAxes;
+    int present;
+    char model[UD_NAME_SIZE];
+    char devicePath[UD_NAME_SIZE];
+    char firmware[UD_NAME_SIZE];
+    int firmwareMajor;
+    int firmwareMinor;
+    int rightHanded;
+    int fd;
+    int tryFamilyA;
+};
+
+inline constexpr int UD_EVENT_TEXT_MAX = 1024;
+
+// One device event. Its numeric form is twelve 32-bit fields; text events
+// overlay the same record: device and key texts start at byte 4 (just after
+// `kind`), out-of-band texts at byte 5. Other modules and the client-message
+// layout depend on these offsets.
+struct UdEvent {
+    int32_t kind;
+    int32_t value;
+    int32_t buttons;
+    int32_t pressed;
+    int32_t released;
+    int32_t axes[6];
+    int32_t period;
+    // The rest of the text area: up to 1024 characters from byte 5, and a NUL.
+    char textTail[5 + UD_EVENT_TEXT_MAX + 1 - 48 + 2];
+};
+
+static_assert(offsetof(UdEvent, kind) == 0);
+static_assert(offsetof(UdEvent, value) == 4);
+static_assert(offsetof(UdEvent, buttons) == 8);
+static_assert(offsetof(UdEvent, pressed) == 12);
+static_assert(offsetof(UdEvent, released) == 16);
+static_assert(offsetof(UdEvent, axes) == 20);
+static_assert(offsetof(UdEvent, period) == 44);
+static_assert(sizeof(UdEvent) >= 5 + UD_EVENT_TEXT_MAX + 1);
+static_assert(sizeof(UdEvent) % 4 == 0);
+
+inline constexpr size_t UD_TEXT_OFFSET = 4;
+inline constexpr size_t UD_OOB_TEXT_OFFSET = 5;
+
+// The text views of an event record (device and key texts; out-of-band texts).
+inline char* UdEventText(UdEvent* ev) { return reinterpret_cast<char*>(ev) + UD_TEXT_OFFSET; }
+inline char* UdEventOobText(UdEvent* ev) { return reinterpret_cast<char*>(ev) + UD_OOB_TEXT_OFFSET; }
+inline const char* UdEventOobText(const UdEvent* ev) { return reinterpret_cast<const char*>(ev) + UD_OOB_TEXT_OFFSET; }
+
+// What a family reports of itself (never called by the front).
+struct UdDevFamilyInfo {
+    int id;
+    char name[UD_NAME_SIZE];
+};
+
+// The selected family's operations, in their fixed order.
+struct UdDevFuncs {
+    int (*getInfo)(UdDevFamilyInfo*);
+    int (*open)(UdDevInfo*);
+    int (*close)();
+    int (*parse)(UdEvent*);
+    int (*reset)();
+    int (*beep)(const char* pattern);
+    int (*rezero)();
+    int (*outOfBand)(const UdEvent*);
+    int (*init)(const UdCtlFuncs*, void*, UdArgs*);
+    int (*term)();
+    int (*getCurrentDeviceInfo)(UdDevInfo*);
+};
+
+// The front. Until a device has been opened every forwarding operation does
+// nothing and returns UD_DEVICE_ERROR.
+int UdDevInit(const UdCtlFuncs* funcs, void* unused, UdArgs* args);
+int UdDevOpen(UdDevInfo* info);
+int UdDevParse(UdEvent* ev);
+int UdDevBeep(const char* pattern);
+int UdDevReset();
+int UdDevRezero();
+int UdDevOutOfBand(const UdEvent* ev);
+int UdDevClose();
+int UdDevTerm();
+int UdDevGetCurrentDeviceInfo(UdDevInfo* info);
+int UdDevGetInfo(void* record);

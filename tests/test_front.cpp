@@ -1,0 +1,63 @@
+// The device front before and without a device.
+#include <gtest/gtest.h>
+
+#include "k210.h"
+#include "k520.h"
+#include "uddev.h"
+
+namespace {
+
+TEST(Front, ForwardsNothingBeforeADeviceIsOpened)
+{
+    UdDevInit(nullptr, nullptr, nullptr);
+    UdEvent ev{};
+    UdDevInfo info{};
+    EXPECT_EQ(UdDevParse(&ev), UD_DEVICE_ERROR);
+    EXPECT_EQ(UdDevBeep("cC"), UD_DEVICE_ERROR);
+    EXPECT_EQ(UdDevReset(), UD_DEVICE_ERROR);
+    EXPECT_EQ(UdDevRezero(), UD_DEVICE_ERROR);
+    EXPECT_EQ(UdDevOutOfBand(&ev), UD_DEVICE_ERROR);
+    EXPECT_EQ(UdDevClose(), UD_DEVICE_ERROR);
+    EXPECT_EQ(UdDevTerm(), UD_DEVICE_ERROR);
+    EXPECT_EQ(UdDevGetCurrentDeviceInfo(&info), UD_DEVICE_ERROR);
+    EXPECT_EQ(UdDevGetInfo(&info), 0);
+}
+
+TEST(Front, MissingPortFindsNoFamily)
+{
+    UdDevInit(nullptr, nullptr, nullptr);
+    for (int tryFamilyA : {0, 1}) {
+        UdDevInfo info{};
+        info.fd = -1;
+        info.tryFamilyA = tryFamilyA;
+        snprintf(info.devicePath, sizeof info.devicePath, "/nonexistent/kinetrope");
+        EXPECT_EQ(UdDevOpen(&info), UD_DEVICE_ERROR);
+        EXPECT_EQ(UdDevParse(nullptr), UD_DEVICE_ERROR);
+    }
+}
+
+TEST(Front, ClosedFamiliesRefuseEveryOperation)
+{
+    UdDevInit(nullptr, nullptr, nullptr);
+    for (const UdDevFuncs* f : {&udDevFuncsK520, &udDevFuncsK210}) {
+        UdEvent ev{};
+        UdDevInfo info{};
+        EXPECT_EQ(f->close(), UD_DEVICE_ERROR);
+        EXPECT_EQ(f->term(), UD_DEVICE_ERROR);
+        EXPECT_EQ(f->parse(&ev), UD_DEVICE_ERROR);
+        EXPECT_EQ(f->beep("cC"), UD_DEVICE_ERROR);
+        EXPECT_EQ(f->reset(), UD_DEVICE_ERROR);
+        EXPECT_EQ(f->rezero(), UD_DEVICE_ERROR);
+        EXPECT_EQ(f->outOfBand(&ev), UD_DEVICE_ERROR);
+        EXPECT_EQ(f->getCurrentDeviceInfo(&info), UD_DEVICE_ERROR);
+    }
+    UdDevFamilyInfo a{}, b{};
+    UdDevGetInfoK210(&a);
+    UdDevGetInfoK520(&b);
+    EXPECT_EQ(a.id, 6);
+    EXPECT_STREQ(a.name, "Kinetrope K210/K310");
+    EXPECT_EQ(b.id, 8192);
+    EXPECT_STREQ(b.name, "Kinetrope K520 series");
+}
+
+}  // namespace

@@ -1,0 +1,328 @@
+// The real kinetroped binary: its command line, its start-up checks against
+// a private X server, its loop, and where it reports.
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <climits>
+#include <dirent.h>
+#include <fcntl.h>
+#include <random>
+#include <sstream>
+#include <sys/select.h>
+#include <unistd.h>
+
+#include "harness.h"
+
+using namespace qrvtest;
+
+namespace {
+
+const std::string kDaemon = Program("kinetroped");
+
+std::string Unique()
+{
+    std::random_device rd;
+    return "tok" + std::to_string(getpid()) + "x" + std::to_string(rd());
+}
+
+// Where a process is blocked, from /proc/<pid>/syscall: the call number and
+// its first two arguments.
+struct Blocked {
+    long call = -1;
+    unsigned long arg0 = 0, arg1 = 0;
+};
+
+Blocked BlockedIn(pid_t pid)
+{
+    std::istringstream in(ReadFile("/proc/" + std::to_string(pid) + "/syscall"));
+    Blocked b;
+    std::string a0, a1;
+    if (in >> b.call >> a0 >> a1) {
+        b.arg0 = std::stoul(a0, nullptr, 16);
+        b.arg1 = std::stoul(a1, nullptr, 16);
+    }
+    return b;
+}
+
+bool InSelect(const Blocked& b)
+{
+    return b.call == 23 /* select */ || b.call == 270 /* pselect6 */;
+}
+
+// Waits until the daemon sits in its loop's select.
+bool WaitInLoop(Process& p)
+{
+    return WaitFor([&] { return !p.running() || InSelect(BlockedIn(p.pid())); }) && p.running();
+}
+
+std::vector<std::pair<int, std::string>> OpenFiles(pid_t pid)
+{
+    std::vector<std::pair<int, std::string>> files;
+    std::string dir = "/proc/" + std::to_string(pid) + "/fd";
+    DIR* d = opendir(dir.c_str());
+    if (!d)
+        return files;
+    while (dirent* e = readdir(d)) {
+        if (e->d_name[0] == '.')
+            continue;
+        char target[PATH_MAX] = {};
+        if (readlink((dir + "/" + e->d_name).c_str(), target, sizeof target - 1) > 0)
+            files.emplace_back(std::stoi(e->d_name), target);
+    }
+    closedir(d);
+    return files;
+}
+
+// A top-level window with a given name, as another daemon would leave it.
+class NamedWindow {
+public:
+    NamedWindow(const std::string& display, const char* name) : d_(XOpenDisplay(display.c_str()))
+    {
+        w_ = XCreateSimpleWindow(d_, DefaultRootWindow(d_), 0, 0, 1, 1, 0, 0, 0);
+        XStoreName(d_, w_, name);
+        XSync(d_, False);
+    }
+    ~NamedWindow() { XCloseDisplay(d_); }
+
+private:
+    Display* d_;
+    Window w_;
+};
+
+void MarkRootWindow(const std::string& display, const char* mark)
+{
+    Display* d = XOpenDisplay(display.c_str());
+    long one = 1;
+    XChangeProperty(d, DefaultRootWindow(d), XInternAtom(d, mark, False), XA_INTEGER, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&one), 1);
+    XCloseDisplay(d);
+}
+
+struct DaemonTest : ::testing::Test {
+    TempDir home;
+    std::vector<std::string> Env(std::vector<std::string> more = {})
+    {
+        more.push_back("HOME=" + home.path());
+        more.push_back("QRV_SYSROOT=" + home.path());
+        return more;
+    }
+};
+
+// ---- command line, no device and no display needed ----
+
+TEST_F(DaemonTest, UsageText)
+{
+    const std::string expected = "usage: " + kDaemon + R"( -bN <string> -CATIA, -dial -cf <file> -curve245 
+	 -d <tty> -debug -demo -D <display> -e -E -enable11 -GL -help
+	 -hf <filename> -left -local -map10 -multidaemon -nb, -soft5080 
+	 -nobeep -nocache -nocustom -nolpfklabels -nolpfklights -norezero 
+	 --oldold -right -t -ug -V5 -version, -v, --version 
+
+	Description of major options:
+	-CATIA, -dial
+		Enables CATIA specific options.  In particular, it adds the "Rotate 
+		About Line Segment" checkbox to the Qorvane General tab.
+	-cf <file> 
+		Specifies a default mapping file to load.  
+		Example: /etc/Qorvane/kinetroped -d /dev/ttyd1 -cf qrvrc.res.
+	-curve245 
+		Forces the use of linear interpolation instead of the default cubic. 
+		(Kinetrope K520 only)
+	-d <tty> 
+		Specify the serial port.  Example: /etc/Qorvane/kinetroped -d /dev/ttyd1
+	-debug 
+		Enable debug messaging (if started from /etc/inittab, creates a file in /tmp)
+	-demo 
+		Loads the Qorvane GUI without a Kinetrope connected to the system.
+	-D <display>
+	-E 
+		Log Qorvane messages to a file (/tmp/ktrope.txt or /tmp/ktrope.user).
+	-help 
+		displays command-line usage
+	-hf <filename> 
+		Specify the helpfile to associate with the GUI help button -hf qorvane.txt
+	-left 
+		Forces GUI to display button mappings in left-handed mode.
+	-multidaemon 
+		Enables the use of multiple instances of Qorvane.
+	-nb 
+		Disables the Qorvane GUI window.
+	-nobeep 
+		Disables the Kinetrope beep (only affects non application specific [-AP] commands).
+	-nocustom 
+		Disables the custom mapping function of the Qorvane GUI.
+	-right 
+		Forces GUI to display button mappings in right-handed mode.
+	-t
+		The test mode prints packets that are sent to the application.
+	-V5 
+		Use deprecated version 5.x protocol.
+	-version, -v, --version 
+		Displays the daemon version and build numbers.
+)";
+    Process p({kDaemon, "-debug", "-help", "-bogus"}, {Env({"DISPLAY"})});
+    EXPECT_EQ(p.wait(), 0);
+    EXPECT_EQ(p.out(), expected);
+    EXPECT_EQ(p.err(), "");
+}
+
+TEST_F(DaemonTest, VersionBeforeDeviceOrDisplay)
+{
+    for (const char* option : {"-version", "-v", "--version"}) {
+        Process p({kDaemon, "-d", "/nonexistent/tty", option}, {Env({"DISPLAY"})});
+        EXPECT_EQ(p.wait(), 0) << option;
+        EXPECT_EQ(p.out(), "Qorvane Version 9.2.17 build 2\n");
+        EXPECT_EQ(p.err(), "");
+    }
+}
+
+TEST_F(DaemonTest, InvalidArgumentsEndTheDaemon)
+{
+    struct Case {
+        std::vector<std::string> args;
+        std::string named;
+    } cases[] = {
+        {{"-D", ":1"}, "-D"},
+        {{"-bN", "x"}, "-bN"},
+        {{"-enable11"}, "-enable11"},
+        {{"-map10"}, "-map10"},
+        {{"-demo", "-d"}, "-d"},  // -d without its value
+        {{"-r"}, "-r"},
+        {{"-debug", "nonsense"}, "nonsense"},
+        {{""}, ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> argv{kDaemon};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        Process p(argv, {Env({"DISPLAY"})});
+        EXPECT_EQ(p.wait(), 255) << c.named;
+        EXPECT_EQ(p.err(), "Invalid arguement " + c.named + ", exiting\n");
+        EXPECT_EQ(p.out(), "");
+    }
+}
+
+TEST_F(DaemonTest, MissingDeviceEndsAStartByHand)
+{
+    Process p({kDaemon, "-e", "-d", "/nonexistent/tty"}, {Env()});
+    EXPECT_EQ(p.wait(), 1);
+    EXPECT_EQ(p.err(), "Could not open serial port /nonexistent/tty\n");
+}
+
+TEST_F(DaemonTest, MissingDisplayEndsAStartByHand)
+{
+    std::string gone;
+    {
+        Xvfb x;
+        gone = x.display();
+    }
+    Process p({kDaemon, "-demo", "-e"}, {Env({"DISPLAY=" + gone})});
+    EXPECT_EQ(p.wait(), 1);
+    EXPECT_EQ(p.err(), "No connection to Xserver " + gone + " - aborting\n");
+}
+
+// ---- on a private X server ----
+
+struct OnXTest : DaemonTest {
+    Xvfb x;
+};
+
+TEST_F(OnXTest, DemoLoopWatchesOnlyTheDisplay)
+{
+    PtyPair pty;
+    Process p({kDaemon, "-demo", "-d", pty.slavePath()}, {Env({x.env()})});
+    ASSERT_TRUE(WaitInLoop(p)) << p.err();
+
+    int xfd = -1;
+    for (auto& [fd, target] : OpenFiles(p.pid())) {
+        EXPECT_EQ(target.find("/dev/pts"), std::string::npos) << "the port must stay closed";
+        if (target.rfind("socket:", 0) == 0)
+            xfd = fd;
+    }
+    ASSERT_GE(xfd, 0);
+    Blocked b = BlockedIn(p.pid());
+    EXPECT_EQ(b.arg0, static_cast<unsigned long>(xfd + 1));
+    fd_set readSet;
+    int mem = open(("/proc/" + std::to_string(p.pid()) + "/mem").c_str(), O_RDONLY);
+    if (mem >= 0 && pread(mem, &readSet, sizeof readSet, static_cast<off_t>(b.arg1)) == sizeof readSet) {
+        for (int fd = 0; fd <= xfd; fd++)
+            EXPECT_EQ(FD_ISSET(fd, &readSet) != 0, fd == xfd) << fd;
+    }
+    if (mem >= 0)
+        close(mem);
+    EXPECT_EQ(pty.read(1, 0ms), "") << "no beep in demo mode";
+    EXPECT_TRUE(p.running());
+    EXPECT_EQ(p.err(), "");
+}
+
+TEST_F(OnXTest, AnotherDaemonsWindowEndsTheStart)
+{
+    NamedWindow other(x.display(), "ktroped_XCM");
+    Process p({kDaemon, "-demo", "-e"}, {Env({x.env()})});
+    EXPECT_EQ(p.wait(), 255);
+    EXPECT_EQ(p.err(), "There is another Qorvane daemon running\n");
+
+    Process multi({kDaemon, "-demo", "-e", "-multidaemon"}, {Env({x.env()})});
+    ASSERT_TRUE(WaitInLoop(multi)) << multi.err();
+    EXPECT_EQ(multi.err(), "There is another Qorvane daemon running\n");
+}
+
+TEST_F(OnXTest, UnknownWindowManagerWhenOneIsRequired)
+{
+    Process p({kDaemon, "-demo", "-debug", "-require_supported_wm"}, {Env({x.env()})});
+    EXPECT_EQ(p.wait(), 255);
+    EXPECT_NE(p.err().find("Can't find a known window manager, exiting\n"), std::string::npos) << p.err();
+
+    MarkRootWindow(x.display(), "_MOTIF_WM_INFO");
+    Process q({kDaemon, "-demo", "-require_supported_wm"}, {Env({x.env()})});
+    EXPECT_TRUE(WaitInLoop(q)) << q.err();
+}
+
+// ---- reporting ----
+
+TEST_F(OnXTest, SilentWithoutReportingOptions)
+{
+    NamedWindow other(x.display(), "ktroped_XCM");  // gives it an error to report
+    Process p({kDaemon, "-demo", "-multidaemon"}, {Env({x.env()})});
+    ASSERT_TRUE(WaitInLoop(p));
+    std::string pid = std::to_string(p.pid());
+    EXPECT_EQ(p.err(), "");
+    EXPECT_EQ(p.out(), "");
+    EXPECT_FALSE(Exists("/tmp/ktrope.txt." + pid));
+    EXPECT_FALSE(Exists("/tmp/ktrope.user." + pid));
+}
+
+TEST_F(DaemonTest, ErrorsGoToTheSharedFileWithE)
+{
+    std::string token = Unique();
+    Process p({kDaemon, "-E", token}, {Env({"DISPLAY"})});
+    EXPECT_EQ(p.wait(), 255);
+    EXPECT_EQ(p.err(), "");
+    EXPECT_NE(ReadFile("/tmp/ktrope.txt").find("Invalid arguement " + token + ", exiting\n"), std::string::npos);
+}
+
+// Messages of a daemon logging to file go to files named by its process id; a
+// link planted at the first name is passed over for the second.
+TEST_F(OnXTest, MessagesNeverFollowAPlantedLink)
+{
+    Process p({kDaemon, "-demo", "-debug", "-E"}, {Env({x.env()}), true});
+    std::string pid = std::to_string(p.pid());
+    std::string primary = "/tmp/ktrope.txt." + pid, fallback = "/tmp/ktrope.user." + pid;
+    std::string victim = home / "victim";
+    WriteFile(victim, "keep\n");
+    unlink(primary.c_str());
+    unlink(fallback.c_str());
+    ASSERT_EQ(symlink(victim.c_str(), primary.c_str()), 0);
+    p.release();
+
+    ASSERT_TRUE(WaitInLoop(p)) << p.err();
+    std::string logged = ReadFile(fallback);
+    unlink(primary.c_str());
+    unlink(fallback.c_str());
+    EXPECT_EQ(ReadFile(victim), "keep\n");
+    EXPECT_NE(logged.find("UdCtl: Home directory: " + home.path() + "\n"), std::string::npos) << logged;
+    EXPECT_EQ(p.err(), "");
+}
+
+}  // namespace

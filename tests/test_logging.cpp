@@ -1,0 +1,117 @@
+// The daemon's reporting: when it writes, where, and that it never writes
+// through a link planted at a log file's name.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "harness.h"
+#include "udctl.h"
+
+using namespace qrvtest;
+
+namespace {
+
+// Captures what the daemon writes to standard error while it lives.
+class StderrCapture {
+public:
+    StderrCapture() : saved_(dup(2))
+    {
+        fflush(stderr);
+        int fd = open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(fd, 2);
+        close(fd);
+    }
+    ~StderrCapture() { restore(); }
+    std::string text()
+    {
+        restore();
+        return ReadFile(path_);
+    }
+
+private:
+    void restore()
+    {
+        if (saved_ < 0)
+            return;
+        fflush(stderr);
+        dup2(saved_, 2);
+        close(saved_);
+        saved_ = -1;
+    }
+    TempDir dir_;
+    std::string path_ = dir_ / "stderr";
+    int saved_;
+};
+
+struct LoggingTest : ::testing::Test {
+    UdCtlData saved = udCtlData;
+    void TearDown() override { udCtlData = saved; }
+};
+
+TEST_F(LoggingTest, SilentUnlessSwitchedOn)
+{
+    udCtlData.debug = 0;
+    udCtlData.errorsEnabled = 0;
+    udCtlData.logToFile = 0;
+    StderrCapture capture;
+    EXPECT_STREQ(UdCtlLogMessage("quiet"), "quiet");
+    UdCtlErrorMessage("quiet too");
+    UdCtlLogf("%s", "quiet");
+    EXPECT_EQ(capture.text(), "");
+}
+
+TEST_F(LoggingTest, EachRoutineHasItsSwitch)
+{
+    udCtlData.logToFile = 0;
+    udCtlData.debug = 1;
+    udCtlData.errorsEnabled = 0;
+    {
+        StderrCapture capture;
+        UdCtlLogMessage("message");
+        UdCtlErrorMessage("error");
+        EXPECT_EQ(capture.text(), "message\n");
+    }
+    udCtlData.debug = 0;
+    udCtlData.errorsEnabled = 1;
+    StderrCapture capture;
+    UdCtlLogMessage("message");
+    UdCtlErrorf("error %d", 7);
+    EXPECT_EQ(capture.text(), "error 7\n");
+}
+
+TEST(LogFile, AppendsLinesToAPrivateFile)
+{
+    TempDir dir;
+    std::string path = dir / "ktrope.txt";
+    ASSERT_TRUE(UdCtlAppendLogLine(path.c_str(), "one"));
+    ASSERT_TRUE(UdCtlAppendLogLine(path.c_str(), "two"));
+    EXPECT_EQ(ReadFile(path), "one\ntwo\n");
+    struct stat st {};
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST(LogFile, RefusesLinksAndOtherFiles)
+{
+    TempDir dir;
+    std::string target = dir / "victim";
+    WriteFile(target, "precious\n");
+    std::string link = dir / "ktrope.txt";
+    ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+    EXPECT_FALSE(UdCtlAppendLogLine(link.c_str(), "through the link"));
+    EXPECT_EQ(ReadFile(target), "precious\n");
+
+    std::string dangling = dir / "ktrope.user";
+    ASSERT_EQ(symlink((dir / "created-through-link").c_str(), dangling.c_str()), 0);
+    EXPECT_FALSE(UdCtlAppendLogLine(dangling.c_str(), "x"));
+    EXPECT_FALSE(Exists(dir / "created-through-link"));
+
+    std::string fifo = dir / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_FALSE(UdCtlAppendLogLine(fifo.c_str(), "x"));  // and does not hang
+}
+
+}  // namespace
