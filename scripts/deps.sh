@@ -1,0 +1,25 @@
+# Installs the Debian packages the suite needs, when some are missing.
+# Sourced by scripts/check and scripts/demo; needs root for apt-get.
+
+qrv_packages=(
+    cmake ninja-build g++ pkg-config
+    clang libclang-rt-14-dev
+    libgtest-dev libgmock-dev libbenchmark-dev
+    libx11-dev libxt-dev libmotif-dev libxpm-dev libgl-dev libglu1-mesa-dev
+    xvfb x11-apps netpbm
+)
+
+qrv_install_deps() {
+    local missing=() p
+    for p in "${qrv_packages[@]}"; do
+        dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "Missing packages; run as root or install them: ${missing[*]}" >&2
+        return 1
+    fi
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq && apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
