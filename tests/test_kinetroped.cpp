@@ -6,6 +6,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <climits>
+#include <memory>
+#include <optional>
 #include <dirent.h>
 #include <fcntl.h>
 #include <random>
@@ -323,6 +325,47 @@ TEST_F(OnXTest, MessagesNeverFollowAPlantedLink)
     EXPECT_EQ(ReadFile(victim), "keep\n");
     EXPECT_NE(logged.find("UdCtl: Home directory: " + home.path() + "\n"), std::string::npos) << logged;
     EXPECT_EQ(p.err(), "");
+}
+
+// ---- started by init ----
+
+// Starts the daemon as a child of process 1 of a new PID namespace, as init
+// would start it; nullptr where namespaces cannot be made.
+std::unique_ptr<Process> StartUnderInit(std::vector<std::string> args, std::vector<std::string> env)
+{
+    static const bool possible = [] {
+        Process probe({"/usr/bin/unshare", "--pid", "--fork", "--kill-child", "/bin/true"});
+        return probe.wait() == 0;
+    }();
+    if (!possible)
+        return nullptr;
+    std::vector<std::string> argv{"/usr/bin/unshare", "--pid", "--fork", "--kill-child", "/bin/sh", "-c",
+                                  "\"$@\"; exit $?", "sh", kDaemon};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return std::make_unique<Process>(argv, Process::Options{std::move(env)});
+}
+
+TEST_F(DaemonTest, StartedByInitLogsToFile)
+{
+    std::string token = Unique();
+    auto p = StartUnderInit({"-local", token}, Env({"DISPLAY"}));
+    if (!p)
+        GTEST_SKIP() << "no PID namespaces here";
+    EXPECT_EQ(p->wait(), 255);
+    EXPECT_EQ(p->err(), "") << "errors of a daemon started by init go to /tmp";
+    EXPECT_NE(ReadFile("/tmp/ktrope.txt").find("Invalid arguement " + token + ", exiting\n"), std::string::npos);
+}
+
+TEST_F(OnXTest, LocalStartsByHandUnderInit)
+{
+    NamedWindow other(x.display(), "ktroped_XCM");
+    // By hand it checks $DISPLAY at once and meets the other daemon's window;
+    // a start by init would wait for the device first.
+    auto p = StartUnderInit({"-local", "-demo", "-e"}, Env({x.env()}));
+    if (!p)
+        GTEST_SKIP() << "no PID namespaces here";
+    EXPECT_EQ(p->wait(), 255);
+    EXPECT_EQ(p->err(), "");
 }
 
 }  // namespace
