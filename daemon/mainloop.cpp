@@ -1,6 +1,8 @@
 #include "mainloop.h"
 
 #include <cerrno>
+#include <chrono>
+#include <unistd.h>
 #include <sys/select.h>
 
 #include "trans.h"
@@ -9,7 +11,14 @@
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 UdEvent event;  // every device event reuses this record
+
+// A device whose line hung up is closed and looked for again this often.
+constexpr auto kReopenInterval = std::chrono::seconds(3);
+bool deviceLost = false;
+Clock::time_point nextReopen;
 
 void Dispatch(UdEvent* ev)
 {
@@ -39,6 +48,34 @@ void ServeDevice()
     default:
         break;  // device texts and anything unknown
     }
+}
+
+// The line hung up (cable pulled, adapter unplugged): stop watching a
+// descriptor that would stay readable forever, and look for the device again
+// from time to time while X is served as before.
+void LoseDevice()
+{
+    UdCtlErrorf("Lost the device on serial port %s", devInfo.devicePath);
+    UdDevClose();
+    devInfo.fd = -1;
+    deviceLost = true;
+    nextReopen = Clock::now() + kReopenInterval;
+}
+
+void ReopenDevice()
+{
+    if (Clock::now() < nextReopen)
+        return;
+    nextReopen = Clock::now() + kReopenInterval;
+    // Detection waits seconds on a silent line; only try where a port is.
+    if (access(devInfo.devicePath, F_OK) != 0 || UdDevOpen(&devInfo) != 0)
+        return;
+    deviceLost = false;
+    UdCtlLogf("UdCtl: Found the device again on serial port %s", devInfo.devicePath);
+    event = UdEvent{};
+    event.kind = UD_EVENT_HANDEDNESS;
+    event.value = devInfo.rightHanded;
+    UdUiFilter(&event);
 }
 
 // Client messages go to the client-message translator, everything else to
@@ -74,7 +111,9 @@ int32_t K520ButtonWord(int32_t buttons)
 void RunMainLoop(UdUiInfo* ui, int xfd)
 {
     for (;;) {
-        const int devfd = udCtlData.demoMode ? -1 : devInfo.fd;
+        if (deviceLost)
+            ReopenDevice();
+        const int devfd = udCtlData.demoMode || deviceLost ? -1 : devInfo.fd;
         fd_set readSet;
         FD_ZERO(&readSet);
         FD_SET(xfd, &readSet);
@@ -84,8 +123,11 @@ void RunMainLoop(UdUiInfo* ui, int xfd)
         int ready = select((devfd > xfd ? devfd : xfd) + 1, &readSet, nullptr, nullptr, &timeout);
         if (ready < 0 && errno != EINTR)
             FD_ZERO(&readSet);
-        if (ready > 0 && devfd >= 0 && FD_ISSET(devfd, &readSet))
+        if (ready > 0 && devfd >= 0 && FD_ISSET(devfd, &readSet)) {
             ServeDevice();
+            if (UdDevLineLost())
+                LoseDevice();
+        }
         ServeX(ui);
     }
 }

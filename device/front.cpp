@@ -3,6 +3,7 @@
 #include "uddev.h"
 
 #include "k210.h"
+#include "udcom.h"
 #include "k520.h"
 
 namespace {
@@ -50,4 +51,9 @@ int UdDevGetCurrentDeviceInfo(UdDevInfo* info)
 int UdDevGetInfo(void*)
 {
     return 0;
+}
+
+int UdDevLineLost()
+{
+    return UdComLineLost();
 }

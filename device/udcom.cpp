@@ -17,6 +17,8 @@ constexpr int kCommandMax = 512;
 unsigned char command[kCommandMax];
 int commandLength = 0;
 
+int lineLost = 0;
+
 // Modem-control requests are optional: a pseudo-terminal refuses them.
 void RaiseDtrRts(int fd)
 {
@@ -81,6 +83,7 @@ int UdComOpen(UdDevInfo* info)
         return UD_COM_ERROR;
     }
     info->fd = fd;
+    lineLost = 0;
     return 0;
 }
 
@@ -97,6 +100,9 @@ int UdComRead(UdDevInfo* info, void* buffer, int max)
     do
         n = read(info->fd, buffer, static_cast<size_t>(max));
     while (n < 0 && errno == EINTR);
+    // With end-of-file disabled, 0 means a hang-up; EAGAIN only "no data yet".
+    if (n == 0 || (n < 0 && errno != EAGAIN))
+        lineLost = 1;
     return n > 0 ? static_cast<int>(n) : -1;
 }
 
@@ -131,6 +137,11 @@ int UdSleep(int milliseconds)
     while (nanosleep(&left, &left) != 0 && errno == EINTR) {
     }
     return 0;
+}
+
+int UdComLineLost()
+{
+    return lineLost;
 }
 
 void UdComResetCommand()

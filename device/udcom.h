@@ -16,6 +16,11 @@ int UdComClose(UdDevInfo* info);
 // One non-blocking read; the count read (at least 1), or -1 when nothing was there.
 int UdComRead(UdDevInfo* info, void* buffer, int max);
 
+// 1 once a read has found the line hung up or failing (the device unplugged,
+// the simulator gone), until the next open; 0 otherwise. A line in that state
+// stays readable forever, so callers must stop watching it.
+int UdComLineLost();
+
 // Writes count bytes one at a time through analyzed_write; count, or -1 for
 // a count of 0 or less.
 int UdComWrite(UdDevInfo* info, const void* bytes, int count);

@@ -124,3 +124,7 @@ int UdDevClose();
 int UdDevTerm();
 int UdDevGetCurrentDeviceInfo(UdDevInfo* info);
 int UdDevGetInfo(void* record);
+
+// 1 when the open device's line has hung up or failed: the caller closes the
+// device and may open it again later.
+int UdDevLineLost();

@@ -69,3 +69,8 @@ int UdSleep(int)
 }
 
 void UdComResetCommand() {}
+
+int UdComLineLost()
+{
+    return 0;
+}

@@ -121,8 +121,10 @@ Process::Process(std::vector<std::string> argv, Options options)
     std::vector<char*> cenv = CStrings(env);
     std::string outPath = dir_ / "stdout", errPath = dir_ / "stderr";
 
-    int gate[2] = {-1, -1};
+    int gate[2] = {-1, -1}, feed[2] = {-1, -1};
     if (options.hold && pipe2(gate, O_CLOEXEC) != 0)
+        Fail("pipe");
+    if (options.input && pipe2(feed, O_CLOEXEC) != 0)
         Fail("pipe");
     pid_ = fork();
     if (pid_ < 0)
@@ -134,7 +136,7 @@ Process::Process(std::vector<std::string> argv, Options options)
             while (::read(gate[0], &c, 1) < 0 && errno == EINTR) {
             }
         }
-        int in = open("/dev/null", O_RDONLY);
+        int in = options.input ? feed[0] : open("/dev/null", O_RDONLY);
         int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         dup2(in, 0);
@@ -148,11 +150,16 @@ Process::Process(std::vector<std::string> argv, Options options)
         close(gate[0]);
         gate_ = gate[1];
     }
+    if (options.input) {
+        close(feed[0]);
+        input_ = feed[1];
+    }
 }
 
 Process::~Process()
 {
     release();
+    closeInput();
     if (running()) {
         kill(SIGKILL);
         wait(5s);
@@ -189,6 +196,26 @@ void Process::kill(int signal)
 {
     if (running())
         ::kill(pid_, signal);
+}
+
+void Process::input(const std::string& text)
+{
+    size_t done = 0;
+    while (input_ >= 0 && done < text.size()) {
+        ssize_t n = ::write(input_, text.data() + done, text.size() - done);
+        if (n < 0 && errno != EINTR)
+            Fail("write to child");
+        if (n > 0)
+            done += static_cast<size_t>(n);
+    }
+}
+
+void Process::closeInput()
+{
+    if (input_ >= 0) {
+        close(input_);
+        input_ = -1;
+    }
 }
 
 std::string Process::out() const { return ReadFile(dir_ / "stdout"); }

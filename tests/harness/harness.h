@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -51,6 +52,8 @@ public:
         // Stop the child before exec until release(): lets a test prepare
         // something that depends on the child's process id.
         bool hold = false;
+        // Give the child a pipe as standard input, fed with input().
+        bool input = false;
     };
 
     explicit Process(std::vector<std::string> argv);
@@ -66,6 +69,9 @@ public:
     // nullopt if it is still running at the deadline.
     std::optional<int> wait(Millis timeout = 20s);
     void kill(int signal = 15);
+    // Writes to the child's standard input; closeInput() ends it.
+    void input(const std::string& text);
+    void closeInput();
     std::string out() const;
     std::string err() const;
 
@@ -73,6 +79,7 @@ private:
     TempDir dir_;
     pid_t pid_ = -1;
     int gate_ = -1;
+    int input_ = -1;
     std::optional<int> status_;
 };
 

@@ -1,0 +1,425 @@
+// ktsim: a simulated Kinetrope on a pseudo-terminal. It answers the host's
+// queries as the chosen model does, plays a script of motion and buttons,
+// and records what the host sends.
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <fcntl.h>
+#include <poll.h>
+#include <string>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+
+#include "packets.h"
+#include "script.h"
+
+using namespace ktsim;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+volatile sig_atomic_t stopRequested = 0;
+
+void OnSignal(int)
+{
+    stopRequested = 1;
+}
+
+struct Options {
+    const Model* model = FindModel("K520");
+    std::string link, record, script;
+    int baud = 9600;
+    bool now = false;
+};
+
+[[noreturn]] void Usage(const char* program, int status)
+{
+    FILE* out = status ? stderr : stdout;
+    fprintf(out, "Usage: %s [--model NAME] [--link PATH] [--record FILE] [--script FILE|-] [--baud N] [--now]\n",
+            program);
+    fprintf(out, "Models:");
+    for (std::string_view name : ModelNames())
+        fprintf(out, " %.*s", static_cast<int>(name.size()), name.data());
+    fprintf(out, "\n");
+    exit(status);
+}
+
+Options ParseOptions(int argc, char** argv)
+{
+    Options o;
+    for (int i = 1; i < argc; i++) {
+        std::string_view a = argv[i];
+        auto value = [&]() -> const char* {
+            if (i + 1 >= argc)
+                Usage(argv[0], 2);
+            return argv[++i];
+        };
+        if (a == "--model") {
+            const char* name = value();
+            o.model = FindModel(name);
+            if (!o.model) {
+                fprintf(stderr, "%s: unknown model %s\n", argv[0], name);
+                Usage(argv[0], 2);
+            }
+        } else if (a == "--link") {
+            o.link = value();
+        } else if (a == "--record") {
+            o.record = value();
+        } else if (a == "--script") {
+            o.script = value();
+        } else if (a == "--baud") {
+            o.baud = atoi(value());
+            if (o.baud < 0)
+                Usage(argv[0], 2);
+        } else if (a == "--now") {
+            o.now = true;
+        } else if (a == "--help" || a == "-h") {
+            Usage(argv[0], 0);
+        } else {
+            fprintf(stderr, "%s: unknown argument %s\n", argv[0], argv[i]);
+            Usage(argv[0], 2);
+        }
+    }
+    return o;
+}
+
+double Seconds(Clock::time_point t)
+{
+    return std::chrono::duration<double>(t.time_since_epoch()).count();
+}
+
+// One line of the record: a timestamp and the command with its bytes escaped.
+std::string RecordLine(double when, std::string_view command)
+{
+    char stamp[32];
+    snprintf(stamp, sizeof stamp, "%.6f ", when);
+    std::string line = stamp;
+    for (unsigned char c : command) {
+        if (c == '\\')
+            line += "\\\\";
+        else if (c == '\r')
+            line += "\\r";
+        else if (c == '\n')
+            line += "\\n";
+        else if (c >= 0x20 && c < 0x7F)
+            line += static_cast<char>(c);
+        else {
+            char hex[8];
+            snprintf(hex, sizeof hex, "\\x%02x", c);
+            line += hex;
+        }
+    }
+    return line + "\n";
+}
+
+class Simulator {
+public:
+    explicit Simulator(const Options& o) : opt_(o), model_(*o.model), right_(o.model->rightHanded), open_(o.now) {}
+
+    bool Start();
+    void Run();
+    void Stop();
+
+private:
+    void Send(const std::string& bytes);
+    void HostBytes();
+    void HostCommand(const std::string& command);
+    void ScriptBytes();
+    void RunScript();
+    void Execute(const Command& c);
+    void Buttons();
+    void Tick(Clock::time_point now);
+    int Timeout(Clock::time_point now) const;
+
+    Options opt_;
+    const Model& model_;
+    bool right_;
+    bool open_;  // the script runs: the host has initialised the device
+    bool quit_ = false;
+    uint32_t pressed_ = 0;
+    int master_ = -1, slave_ = -1;
+    std::string slavePath_;
+    FILE* record_ = nullptr;
+    Clock::time_point lineFree_{};
+    std::string host_;
+
+    int scriptFd_ = -1;
+    std::string scriptText_;
+    std::deque<std::string> lines_;
+    int lineNumber_ = 0;
+
+    Clock::time_point pauseUntil_{};
+    int waveLeft_ = 0, waveStep_ = 0, waveRate_ = 50;
+    int streamLeft_ = 0, streamSeq_ = 0, streamRate_ = 0;
+    Clock::time_point nextTick_{};
+};
+
+bool Simulator::Start()
+{
+    master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) {
+        perror("ktsim: pseudo-terminal");
+        return false;
+    }
+    slavePath_ = ptsname(master_);
+    // Keep the device side open ourselves, raw and without echo until the
+    // host sets the line up, so that the line never hangs up between hosts.
+    slave_ = open(slavePath_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    termios t{};
+    if (slave_ < 0 || tcgetattr(slave_, &t) != 0) {
+        perror("ktsim: device side");
+        return false;
+    }
+    cfmakeraw(&t);
+    tcsetattr(slave_, TCSANOW, &t);
+
+    if (!opt_.record.empty() && !(record_ = fopen(opt_.record.c_str(), "w"))) {
+        perror(opt_.record.c_str());
+        return false;
+    }
+    if (!opt_.link.empty()) {
+        std::string temp = opt_.link + ".ktsim." + std::to_string(getpid());
+        unlink(temp.c_str());
+        if (symlink(slavePath_.c_str(), temp.c_str()) != 0 || rename(temp.c_str(), opt_.link.c_str()) != 0) {
+            perror(opt_.link.c_str());
+            unlink(temp.c_str());
+            return false;
+        }
+    }
+    if (opt_.script == "-") {
+        scriptFd_ = STDIN_FILENO;
+    } else if (!opt_.script.empty()) {
+        scriptFd_ = open(opt_.script.c_str(), O_RDONLY | O_CLOEXEC);
+        if (scriptFd_ < 0) {
+            perror(opt_.script.c_str());
+            return false;
+        }
+    }
+    printf("%s\n", slavePath_.c_str());
+    fflush(stdout);
+    return true;
+}
+
+void Simulator::Stop()
+{
+    if (!opt_.link.empty()) {
+        char target[256] = {};
+        if (readlink(opt_.link.c_str(), target, sizeof target - 1) > 0 && slavePath_ == target)
+            unlink(opt_.link.c_str());
+    }
+    if (record_)
+        fclose(record_);
+}
+
+// Writes bytes as the line would carry them: at most baud/10 bytes a second.
+void Simulator::Send(const std::string& bytes)
+{
+    if (opt_.baud > 0)
+        std::this_thread::sleep_until(lineFree_);
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = write(master_, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno != EINTR)
+            return;
+        if (n > 0)
+            done += static_cast<size_t>(n);
+    }
+    if (opt_.baud > 0)
+        lineFree_ = std::max(lineFree_, Clock::now()) +
+                    std::chrono::microseconds(static_cast<long>(bytes.size()) * 10'000'000L / opt_.baud);
+}
+
+void Simulator::HostBytes()
+{
+    char buf[512];
+    ssize_t n = read(master_, buf, sizeof buf);
+    if (n <= 0)
+        return;
+    host_.append(buf, static_cast<size_t>(n));
+    size_t end;
+    while ((end = host_.find('\r')) != std::string::npos) {
+        std::string command = host_.substr(0, end);
+        host_.erase(0, end + 1);
+        if (record_) {
+            fputs(RecordLine(Seconds(Clock::now()), command + "\r").c_str(), record_);
+            fflush(record_);
+        }
+        HostCommand(command);
+    }
+}
+
+// The answers of the chosen model. Commands it does not answer (beeps,
+// rezero, mode settings) are only recorded.
+void Simulator::HostCommand(const std::string& c)
+{
+    switch (model_.family) {
+    case Family::B:
+        if (c.starts_with('"')) {
+            for (const std::string& line : K520Identification(right_))
+                Send(line);
+        } else if (c == "M") {
+            open_ = true;
+        } else if (c == "hv") {
+            Send(FirmwareReply(model_));
+        } else if (c == "@") {
+            Send(PowerUpText(model_));
+        }
+        break;
+    case Family::A:
+        if (c == "hv")
+            Send(FirmwareReply(model_));
+        else if (c == "CB")
+            open_ = true;
+        else if (c == "@RESET")
+            Send(PowerUpText(model_));
+        break;
+    case Family::Silent:
+        break;
+    }
+}
+
+void Simulator::ScriptBytes()
+{
+    char buf[4096];
+    ssize_t n = read(scriptFd_, buf, sizeof buf);
+    if (n <= 0) {
+        if (n == 0 || errno != EINTR) {
+            if (scriptFd_ != STDIN_FILENO)
+                close(scriptFd_);
+            scriptFd_ = -1;
+            if (!scriptText_.empty())
+                lines_.push_back(std::move(scriptText_));
+            scriptText_.clear();
+        }
+        return;
+    }
+    scriptText_.append(buf, static_cast<size_t>(n));
+    size_t end;
+    while ((end = scriptText_.find('\n')) != std::string::npos) {
+        lines_.push_back(scriptText_.substr(0, end));
+        scriptText_.erase(0, end + 1);
+    }
+}
+
+void Simulator::Buttons()
+{
+    Send(model_.family == Family::B ? K520ButtonPacket(pressed_, right_) : FamilyAButtonPacket(model_, pressed_));
+}
+
+void Simulator::Execute(const Command& c)
+{
+    switch (c.kind) {
+    case Command::Motion: Send(MotionPacket(c.axes, c.period)); break;
+    case Command::Press: pressed_ |= 1u << (c.button - 1); Buttons(); break;
+    case Command::Release: pressed_ &= ~(1u << (c.button - 1)); Buttons(); break;
+    case Command::Hand: right_ = c.right; Buttons(); break;
+    case Command::PowerUp: Send(PowerUpText(model_)); break;
+    case Command::Raw: Send(c.bytes); break;
+    case Command::Pause: pauseUntil_ = Clock::now() + std::chrono::milliseconds(c.ms); break;
+    case Command::Wave:
+        waveLeft_ = std::max(1, static_cast<int>(c.seconds * c.rate));
+        waveRate_ = c.rate;
+        nextTick_ = Clock::now();
+        break;
+    case Command::Stream:
+        streamLeft_ = c.count;
+        streamRate_ = c.rate;
+        nextTick_ = Clock::now();
+        break;
+    case Command::WaitInit: open_ = false; break;
+    case Command::Quit: quit_ = true; break;
+    }
+}
+
+// Runs script lines until one has to wait.
+void Simulator::RunScript()
+{
+    while (open_ && !quit_ && waveLeft_ == 0 && streamLeft_ == 0 && Clock::now() >= pauseUntil_ && !lines_.empty()) {
+        std::string line = std::move(lines_.front());
+        lines_.pop_front();
+        lineNumber_++;
+        Parsed p = ParseLine(line);
+        if (!p.error.empty())
+            fprintf(stderr, "ktsim: script line %d: %s\n", lineNumber_, p.error.c_str());
+        else if (p.command)
+            Execute(*p.command);
+    }
+}
+
+// Emits the next packet of a wave or a stream when it is due.
+void Simulator::Tick(Clock::time_point now)
+{
+    if (now < nextTick_)
+        return;
+    if (waveLeft_ > 0) {
+        double t = static_cast<double>(waveStep_++) / waveRate_;
+        std::array<int, 6> axes;
+        for (int i = 0; i < 6; i++)
+            axes[static_cast<size_t>(i)] = static_cast<int>(std::lround(300 * std::sin(2 * M_PI * 0.25 * t + i)));
+        Send(MotionPacket(axes, std::max(1, 1000 / waveRate_)));
+        waveLeft_--;
+        nextTick_ += std::chrono::microseconds(1'000'000 / waveRate_);
+    } else if (streamLeft_ > 0) {
+        streamSeq_ = streamSeq_ % 32767 + 1;
+        Send(MotionPacket({streamSeq_, 1, 1, 1, 1, 1}, streamRate_ ? std::max(1, 1000 / streamRate_) : 1));
+        streamLeft_--;
+        if (streamRate_)
+            nextTick_ += std::chrono::microseconds(1'000'000 / streamRate_);
+    }
+}
+
+int Simulator::Timeout(Clock::time_point now) const
+{
+    auto until = [&](Clock::time_point t) {
+        return static_cast<int>(std::max<long>(0, std::chrono::ceil<std::chrono::milliseconds>(t - now).count()));
+    };
+    if (waveLeft_ > 0 || streamLeft_ > 0)
+        return until(nextTick_);
+    if (open_ && !lines_.empty())
+        return now < pauseUntil_ ? until(pauseUntil_) : 0;
+    return -1;
+}
+
+void Simulator::Run()
+{
+    while (!quit_ && !stopRequested) {
+        RunScript();
+        Tick(Clock::now());
+        if (quit_)
+            break;
+        pollfd fds[2] = {{master_, POLLIN, 0}, {scriptFd_, POLLIN, 0}};
+        int n = poll(fds, scriptFd_ >= 0 ? 2 : 1, Timeout(Clock::now()));
+        if (n <= 0)
+            continue;
+        if (fds[0].revents & POLLIN)
+            HostBytes();
+        if (scriptFd_ >= 0 && (fds[1].revents & (POLLIN | POLLHUP)))
+            ScriptBytes();
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    Options o = ParseOptions(argc, argv);
+    struct sigaction sa {};
+    sa.sa_handler = OnSignal;
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGHUP, &sa, nullptr);
+
+    Simulator sim(o);
+    if (!sim.Start())
+        return 1;
+    sim.Run();
+    sim.Stop();
+    return 0;
+}

@@ -1,0 +1,163 @@
+// kttest: identifies the Kinetrope on a port and shows its live motion and
+// button data until every axis has moved and every button has been pressed.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <poll.h>
+#include <vector>
+
+#include "uddev.h"
+
+namespace {
+
+UdDevInfo devInfo;
+UdEvent event;
+std::vector<bool> suite;  // axes Tx..Rz, then the buttons
+
+constexpr const char* kPorts = "/dev/ttya /dev/ttyb";
+
+[[noreturn]] void Usage(const char* program)
+{
+    printf("Usage: %s -d <%s>\n", program, kPorts);
+    exit(1);
+}
+
+size_t SuiteSize(int type)
+{
+    switch (type) {
+    case UD_TYPE_K310: return 8;   // axes, L, R
+    case UD_TYPE_K210: return 14;  // axes, buttons 1 to 7, P
+    case UD_TYPE_K520: return 18;  // axes, buttons 1 to 12
+    default: return 0;
+    }
+}
+
+void Mark(size_t item)
+{
+    if (item < suite.size())
+        suite[item] = true;
+}
+
+void UpdateSuite(const UdEvent& ev)
+{
+    if (ev.kind == UD_EVENT_MOTION) {
+        for (size_t i = 0; i < 6; i++)
+            if (ev.axes[i] != 0)
+                Mark(i);
+        return;
+    }
+    if (ev.kind != UD_EVENT_BUTTON)
+        return;
+    const uint32_t b = static_cast<uint32_t>(ev.buttons);
+    if (devInfo.type == UD_TYPE_K210) {
+        for (int bit = 1; bit <= 12; bit++)
+            if (b & (1u << bit))
+                Mark(static_cast<size_t>(bit + 5));
+        if (b & 0x80000000u)
+            Mark(13);
+        return;
+    }
+    if (devInfo.type == UD_TYPE_K310) {
+        if (b & 0x40000000u)
+            Mark(6);
+        else if (b & 0x80000000u)
+            Mark(7);
+    }
+    if (b & 0x40000000u)
+        Mark(16);
+    else if (b & 0x80000000u)
+        Mark(17);
+    for (int bit = 1; bit <= 10; bit++)
+        if (b & (1u << bit))
+            Mark(static_cast<size_t>(bit + 5));
+}
+
+void DisplayData(const UdEvent& ev)
+{
+    printf("\r%4u", static_cast<unsigned>(ev.period));
+    for (size_t i = 0; i < 6; i++)
+        printf("%5d%c", ev.axes[i], suite.size() > i && suite[i] ? '*' : ' ');
+    for (size_t i = 6; i < suite.size(); i++)
+        printf("  %c", suite[i] ? '*' : ' ');
+    fflush(stdout);
+}
+
+bool Complete()
+{
+    for (bool seen : suite)
+        if (!seen)
+            return false;
+    return true;
+}
+
+void PrintHeader()
+{
+    printf("\n Per   Tx    Ty    Tz    Rx    Ry    Rz");
+    switch (devInfo.type) {
+    case UD_TYPE_K310: printf("   L  R\n"); break;
+    case UD_TYPE_K210: printf("   1  2  3  4  5  6  7  P\n"); break;
+    case UD_TYPE_K520: printf("   1  2  3  4  5  6  7  8  9 10 11 12\n"); break;
+    default: break;
+    }
+}
+
+void TestDevice()
+{
+    suite.assign(SuiteSize(devInfo.type), false);
+    PrintHeader();
+    while (!Complete()) {
+        pollfd p{devInfo.fd, POLLIN, 0};
+        if (poll(&p, 1, -1) < 0)
+            continue;
+        int rc;
+        while ((rc = UdDevParse(&event)) == UD_EVENT_READY || rc == UD_NO_EVENT) {
+            if (rc != UD_EVENT_READY)
+                continue;
+            if (event.kind == UD_EVENT_BUTTON || event.kind == UD_EVENT_MOTION || event.kind == UD_EVENT_HANDEDNESS) {
+                UpdateSuite(event);
+                DisplayData(event);
+            }
+        }
+        if (UdDevLineLost()) {
+            printf("\nLost the device on serial port %s\n", devInfo.devicePath);
+            exit(1);
+        }
+    }
+    printf("\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    snprintf(devInfo.devicePath, sizeof devInfo.devicePath, "/dev/kinetrope");
+    for (int i = 1; i < argc; i++) {
+        if (strcmp(argv[i], "-d") != 0 || i + 1 >= argc)
+            Usage(argv[0]);
+        snprintf(devInfo.devicePath, sizeof devInfo.devicePath, "%s", argv[++i]);
+    }
+    printf("Dorvell Kinetrope Diagnostics Program\n\n");
+    printf("Looking for Kinetrope....\n\n");
+    fflush(stdout);
+
+    UdCtlFuncs funcs{};  // no message slot: the device layer stays quiet
+    UdArgs args{argc, argv};
+    UdDevInit(&funcs, nullptr, &args);
+    devInfo.fd = -1;
+    devInfo.tryFamilyA = 1;
+    if (UdDevOpen(&devInfo) != 0) {
+        printf("Unable to open a device on serial port %s\n", devInfo.devicePath);
+        return 1;
+    }
+    printf("Kinetrope %s attached to serial port %s\n", devInfo.model, devInfo.devicePath);
+    printf("Firmware version %d.%d\n", devInfo.firmwareMajor, devInfo.firmwareMinor);
+    printf(devInfo.rightHanded == 1 ? "Orientation: Right\n" : "Orientation: Left\n");
+    printf("Degrees of Freedom: %d\n", devInfo.numAxes);
+    printf("Number of Buttons: %d\n", devInfo.numButtons);
+    UdDevBeep("CcCc");
+
+    TestDevice();
+    if (UdDevClose() != 0)
+        printf("A error occured when close device on serial port %s\n", devInfo.devicePath);
+    return 0;
+}
