@@ -81,12 +81,9 @@ int HandleButtons(const UdDevPacket& p, UdEvent* ev)
     // Each byte is taken as a signed 8-bit number, as the device means it.
     int32_t raw = (static_cast<int32_t>(static_cast<int8_t>(p.bytes[1])) << 8) |
                   static_cast<int32_t>(static_cast<int8_t>(p.bytes[2]));
+    *ev = UdEvent{};
     ev->kind = UD_EVENT_BUTTON;
-    ev->value = ev->pressed = ev->released = 0;
     ev->buttons = RearrangeButtons(raw);
-    for (int32_t& a : ev->axes)
-        a = 0;
-    ev->period = 0;
     return (ev->buttons & 1) == 0;  // bit 0 (K310 only) is no button
 }
 

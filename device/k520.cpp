@@ -60,7 +60,7 @@ int HandleButtons(const UdDevPacket& p, UdEvent* ev)
         return 0;
     unsigned b1 = p.bytes[1], b2 = p.bytes[2];
     bool handBit = b1 & 0x20;
-    ev->value = ev->buttons = ev->pressed = ev->released = 0;
+    *ev = UdEvent{};
     if (handBit != (m->devData.rightHanded != 0)) {
         ev->kind = UD_EVENT_HANDEDNESS;
         ev->value = handBit ? 1 : 0;

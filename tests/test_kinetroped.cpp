@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "harness.h"
+#include "procinfo.h"
 
 using namespace qrvtest;
 
@@ -27,54 +28,6 @@ std::string Unique()
 {
     std::random_device rd;
     return "tok" + std::to_string(getpid()) + "x" + std::to_string(rd());
-}
-
-// Where a process is blocked, from /proc/<pid>/syscall: the call number and
-// its first two arguments.
-struct Blocked {
-    long call = -1;
-    unsigned long arg0 = 0, arg1 = 0;
-};
-
-Blocked BlockedIn(pid_t pid)
-{
-    std::istringstream in(ReadFile("/proc/" + std::to_string(pid) + "/syscall"));
-    Blocked b;
-    std::string a0, a1;
-    if (in >> b.call >> a0 >> a1) {
-        b.arg0 = std::stoul(a0, nullptr, 16);
-        b.arg1 = std::stoul(a1, nullptr, 16);
-    }
-    return b;
-}
-
-bool InSelect(const Blocked& b)
-{
-    return b.call == 23 /* select */ || b.call == 270 /* pselect6 */;
-}
-
-// Waits until the daemon sits in its loop's select.
-bool WaitInLoop(Process& p)
-{
-    return WaitFor([&] { return !p.running() || InSelect(BlockedIn(p.pid())); }) && p.running();
-}
-
-std::vector<std::pair<int, std::string>> OpenFiles(pid_t pid)
-{
-    std::vector<std::pair<int, std::string>> files;
-    std::string dir = "/proc/" + std::to_string(pid) + "/fd";
-    DIR* d = opendir(dir.c_str());
-    if (!d)
-        return files;
-    while (dirent* e = readdir(d)) {
-        if (e->d_name[0] == '.')
-            continue;
-        char target[PATH_MAX] = {};
-        if (readlink((dir + "/" + e->d_name).c_str(), target, sizeof target - 1) > 0)
-            files.emplace_back(std::stoi(e->d_name), target);
-    }
-    closedir(d);
-    return files;
 }
 
 // A top-level window with a given name, as another daemon would leave it.
@@ -236,23 +189,17 @@ TEST_F(OnXTest, DemoLoopWatchesOnlyTheDisplay)
     Process p({kDaemon, "-demo", "-d", pty.slavePath()}, {Env({x.env()})});
     ASSERT_TRUE(WaitInLoop(p)) << p.err();
 
-    int xfd = -1;
-    for (auto& [fd, target] : OpenFiles(p.pid())) {
+    for (auto& [fd, target] : OpenFiles(p.pid()))
         EXPECT_EQ(target.find("/dev/pts"), std::string::npos) << "the port must stay closed";
-        if (target.rfind("socket:", 0) == 0)
-            xfd = fd;
-    }
+    int xfd = SocketFd(p.pid());
     ASSERT_GE(xfd, 0);
     Blocked b = BlockedIn(p.pid());
     EXPECT_EQ(b.arg0, static_cast<unsigned long>(xfd + 1));
     fd_set readSet;
-    int mem = open(("/proc/" + std::to_string(p.pid()) + "/mem").c_str(), O_RDONLY);
-    if (mem >= 0 && pread(mem, &readSet, sizeof readSet, static_cast<off_t>(b.arg1)) == sizeof readSet) {
+    if (SelectReadSet(p.pid(), b, readSet)) {
         for (int fd = 0; fd <= xfd; fd++)
             EXPECT_EQ(FD_ISSET(fd, &readSet) != 0, fd == xfd) << fd;
     }
-    if (mem >= 0)
-        close(mem);
     EXPECT_EQ(pty.read(1, 0ms), "") << "no beep in demo mode";
     EXPECT_TRUE(p.running());
     EXPECT_EQ(p.err(), "");

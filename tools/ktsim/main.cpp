@@ -25,11 +25,14 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-volatile sig_atomic_t stopRequested = 0;
+// A signal ends the simulator: its handler writes to this pipe, which the
+// main loop polls, so a signal between two polls is not missed.
+int stopPipe[2] = {-1, -1};
 
 void OnSignal(int)
 {
-    stopRequested = 1;
+    char c = 1;
+    (void)!write(stopPipe[1], &c, 1);
 }
 
 struct Options {
@@ -389,18 +392,20 @@ int Simulator::Timeout(Clock::time_point now) const
 
 void Simulator::Run()
 {
-    while (!quit_ && !stopRequested) {
+    while (!quit_) {
         RunScript();
         Tick(Clock::now());
         if (quit_)
             break;
-        pollfd fds[2] = {{master_, POLLIN, 0}, {scriptFd_, POLLIN, 0}};
-        int n = poll(fds, scriptFd_ >= 0 ? 2 : 1, Timeout(Clock::now()));
+        pollfd fds[3] = {{stopPipe[0], POLLIN, 0}, {master_, POLLIN, 0}, {scriptFd_, POLLIN, 0}};
+        int n = poll(fds, scriptFd_ >= 0 ? 3 : 2, Timeout(Clock::now()));
         if (n <= 0)
             continue;
         if (fds[0].revents & POLLIN)
+            break;
+        if (fds[1].revents & POLLIN)
             HostBytes();
-        if (scriptFd_ >= 0 && (fds[1].revents & (POLLIN | POLLHUP)))
+        if (scriptFd_ >= 0 && (fds[2].revents & (POLLIN | POLLHUP)))
             ScriptBytes();
     }
 }
@@ -410,6 +415,10 @@ void Simulator::Run()
 int main(int argc, char** argv)
 {
     Options o = ParseOptions(argc, argv);
+    if (pipe2(stopPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        perror("ktsim: pipe");
+        return 1;
+    }
     struct sigaction sa {};
     sa.sa_handler = OnSignal;
     sigaction(SIGTERM, &sa, nullptr);
