@@ -127,6 +127,11 @@ struct ModelCase {
     int type, buttons, minor;
 };
 
+void PrintTo(const ModelCase& c, std::ostream* os)
+{
+    *os << c.sim;
+}
+
 struct FamilyAModels : FamilyTest, ::testing::WithParamInterface<ModelCase> {};
 
 // The model follows the firmware's minor version.

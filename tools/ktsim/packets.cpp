@@ -147,7 +147,7 @@ std::string PowerUpText(const Model& model)
     std::string text = "@Kinetrope ";
     text += model.name;
     text += " power up, Dorvell";
-    return Packet(text) + '\x10';
+    return Packet(text);
 }
 
 }  // namespace ktsim
