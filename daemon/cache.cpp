@@ -1,12 +1,184 @@
-// Until the focus cache is built no event has a destination and grabs are
-// not kept: every event is dropped at routing.
 #include "cache.h"
 
-CacheDestination* CacheGetFocus()
+#include <new>
+
+#include "udctl.h"
+
+CacheNode* QRV_cache = nullptr;
+
+namespace {
+
+Window grabWindow = 0;
+int grabExclusive = 0;
+Window lastWindow = 0;
+CacheDestination destination;
+
+bool IsPanel(Window w)
 {
+    return w != 0 && w == udCtlData.panelWindow;
+}
+
+Window FocusWindow()
+{
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(udCtlData.display, &focus, &revert);
+    return focus;
+}
+
+// Drops heads whose windows are gone, checking each new head in turn.
+void DropVanishedHeads()
+{
+    if (!QRV_cache)
+        return;
+    CacheWindowExists();
+    while (QRV_cache && QRV_cache->window == 0) {
+        CacheNode* gone = QRV_cache;
+        QRV_cache = gone->next;
+        delete gone;
+        if (QRV_cache)
+            CacheWindowExists();
+    }
+}
+
+void Grab(Window window, int exclusive)
+{
+    CacheAddWindow(window);
+    CacheUpdate(window);
+    grabWindow = window;
+    grabExclusive = exclusive;
+}
+
+}  // namespace
+
+CacheNode* CacheCreate(Window window)
+{
+    return new (std::nothrow) CacheNode{window, nullptr};
+}
+
+CacheNode* CacheFindWindow(Window window)
+{
+    for (CacheNode* n = QRV_cache; n; n = n->next)
+        if (n->window == window)
+            return n;
     return nullptr;
 }
 
-void CacheHardGrab(Window) {}
-void CacheSoftGrab(Window) {}
-void CacheReleaseGrab() {}
+int CacheAddWindow(Window window)
+{
+    if (!udCtlData.cacheEnabled || IsPanel(window))
+        return 0;
+    if (CacheFindWindow(window))
+        return 1;
+    CacheNode* node = CacheCreate(window);
+    if (!node)
+        return 0;
+    node->next = QRV_cache;
+    QRV_cache = node;
+    return 1;
+}
+
+CacheNode* CacheRemoveWindow(Window window)
+{
+    for (CacheNode** link = &QRV_cache; *link; link = &(*link)->next) {
+        if ((*link)->window == window) {
+            CacheNode* node = *link;
+            *link = node->next;
+            node->next = nullptr;
+            return node;
+        }
+    }
+    return nullptr;
+}
+
+void CacheUpdate(Window window)
+{
+    if (!udCtlData.cacheEnabled || IsPanel(window) || !CacheFindWindow(window))
+        return;
+    delete CacheRemoveWindow(window);
+    CacheAddWindow(window);
+}
+
+int CacheWindowErrHandler(Display*, XErrorEvent*)
+{
+    if (QRV_cache)
+        QRV_cache->window = 0;
+    return 0;
+}
+
+void CacheWindowExists()
+{
+    Display* d = udCtlData.display;
+    XErrorHandler previous = XSetErrorHandler(CacheWindowErrHandler);
+    Window root;
+    int x, y;
+    unsigned width, height, border, depth;
+    XGetGeometry(d, QRV_cache->window, &root, &x, &y, &width, &height, &border, &depth);
+    XSync(d, False);
+    XSetErrorHandler(previous);
+}
+
+void CacheHardGrab(Window window)
+{
+    Grab(window, 1);
+}
+
+void CacheSoftGrab(Window window)
+{
+    Grab(window, 0);
+}
+
+void CacheReleaseGrab()
+{
+    grabWindow = 0;
+    grabExclusive = 0;
+}
+
+CacheDestination* CacheGetFocus()
+{
+    Window focus = FocusWindow();
+    if (focus != 0 && !IsPanel(focus))
+        lastWindow = focus;
+    destination = {focus, 0};
+
+    // A grab holds unless it is soft and a listed client has the focus.
+    if (grabWindow != 0 && (!CacheFindWindow(focus) || grabExclusive == 1)) {
+        CacheAddWindow(grabWindow);
+        CacheUpdate(grabWindow);
+        if (QRV_cache)
+            CacheWindowExists();
+        if (QRV_cache && QRV_cache->window == grabWindow) {
+            destination = {grabWindow, 0};
+            return &destination;
+        }
+        CacheReleaseGrab();  // its window is gone, or could not be listed
+    }
+
+    if (IsPanel(focus)) {
+        DropVanishedHeads();
+        if (QRV_cache) {
+            destination = {QRV_cache->window, 0};
+            return &destination;
+        }
+        if (lastWindow == 0)
+            return nullptr;
+        destination.window = lastWindow;
+    } else {
+        if (QRV_cache && CacheFindWindow(focus))
+            CacheUpdate(focus);
+        else if (!QRV_cache && udCtlData.sendToFocus == 0)
+            destination.window = 0;  // the window under the pointer
+    }
+    if (IsPanel(destination.window))
+        return nullptr;
+    return &destination;
+}
+
+void CacheReset()
+{
+    while (QRV_cache)
+        delete CacheRemoveWindow(QRV_cache->window);
+    grabWindow = 0;
+    grabExclusive = 0;
+    lastWindow = 0;
+}

@@ -1,4 +1,7 @@
 // The focus window cache: which window an event goes to, and device grabs.
+// Normally the window with the keyboard focus; a grabbing application's
+// window instead; and while the control panel has the focus, the client
+// application used last (kept in a most-recently-used list).
 #pragma once
 
 #include <X11/Xlib.h>
@@ -9,8 +12,33 @@ struct CacheDestination {
     unsigned long zero;
 };
 
-// The destination of the next event, or nullptr when it is not to be delivered.
-CacheDestination* CacheGetFocus();
+struct CacheNode {
+    Window window;
+    CacheNode* next;
+};
+
+// The list's head: the client window used most recently.
+extern CacheNode* QRV_cache;
+
+CacheNode* CacheCreate(Window window);
+CacheNode* CacheFindWindow(Window window);
+// 1 when the window is listed (added at the head if new), 0 when the cache
+// is off, the window is the panel's, or memory ran out.
+int CacheAddWindow(Window window);
+// Unlinks the first node of the window and hands it to the caller.
+CacheNode* CacheRemoveWindow(Window window);
+// Moves a listed window to the head.
+void CacheUpdate(Window window);
+// Sets the head's window to 0 if it no longer exists.
+void CacheWindowExists();
+int CacheWindowErrHandler(Display* display, XErrorEvent* error);
+
 void CacheHardGrab(Window window);
 void CacheSoftGrab(Window window);
 void CacheReleaseGrab();
+
+// The destination of the next event, or nullptr when it is not to be delivered.
+CacheDestination* CacheGetFocus();
+
+// Forgets every window and grab (for tests).
+void CacheReset();

@@ -1,21 +1,62 @@
-// The translators that turn events into X traffic: client messages, typed
-// keystrokes, and the dial and LPFK entry points.
+// The translators that turn events into X traffic: client messages to
+// applications, typed keystrokes, and the dial and LPFK entry points.
 #pragma once
 
 #include "cache.h"
 #include "uddev.h"
 #include "udui.h"
 
-// Client messages. Init returns the X connection's descriptor.
+// ---- client messages ----
+
+// Creates the daemon's message window "ktroped_XCM", interns the atoms and
+// installs the daemon's X error handler; returns the X connection's descriptor.
 int UdTransInitXcm(const UdCtlFuncs* funcs, void* unused, UdArgs* args, UdUiInfo* info, int* word);
+// Motion, button and out-of-band events as client messages; 1 for other kinds.
 int UdTransSendEventXcm(CacheDestination* dest, UdEvent* ev);
 // Takes the next X event (a ClientMessage) from the queue and answers it.
 int UdTransServiceRequestXcm(UdUiInfo* info);
+void SendXdaemonHandshake(Window window);
+// Ignores BadWindow (a client vanished); any other error ends the daemon.
+int QRV_XcmErrHandler(Display* display, XErrorEvent* error);
+Window UdTransXcmWindow();
+int UdTransTermXCM(int arg);
+int UdTransIsValidHdlXcm();
+int UdTransGetInfoXcm();
+void UdTransCloseHdlXcm();
+
+// ---- keystrokes ----
+
+inline constexpr int KEY_MACRO_ENTRIES = 256;
+inline constexpr unsigned KEY_SHIFT = 1, KEY_CONTROL = 4, KEY_MOD1 = 8;
+
+struct KeyEntry {
+    unsigned modifiers;
+    unsigned char keycode;
+};
+
+// A macro text parsed into keys with their modifiers.
+struct KeyMacro {
+    KeyEntry entries[KEY_MACRO_ENTRIES + 1];
+    int count;
+    char text[UD_EVENT_TEXT_MAX + 1];
+};
 
 int UdTransInitKey(const UdCtlFuncs* funcs, void* unused1, void* unused2, UdUiInfo* info);
+// Types the macro of a UD_EVENT_KEY event into the destination, key by key,
+// asking for the destination again between keys.
 int UdTransSendEventKey(CacheDestination* dest, UdEvent* ev);
+void KeyParse(KeyMacro* macro, const char* text);
+void KeySend(Window window, unsigned keycode, unsigned modifiers);
+
+// ---- dial and LPFK: entry points without effect ----
 
 int UdTransInitLpfk(...);
 int UdTransSendEventLpfk(...);
 int UdTransInitDial(...);
 int UdTransSendEventDial(...);
+int UdTransIsValidHdlDial();
+int UdTransGetInfoDial();
+void UdTransTermDial(...);
+void UdTransCloseHdlDial(...);
+void UdTransServiceRequestDial(...);
+void DeLogPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));

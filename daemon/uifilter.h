@@ -10,3 +10,7 @@ int UdUiFilter(UdEvent* ev);
 int UdUiServiceRequest();
 // The panel uses its Unigraphics colours.
 void UdUi_setUnigraphics();
+
+// Fills the pressed and released masks of a button event from the previous
+// button word; value becomes that previous word.
+void UdUi_SetButtons(UdEvent* ev);
