@@ -1,0 +1,200 @@
+// Device events reaching an application as client messages, and the
+// application's requests answered, with ktsim, the real daemon and a test
+// client on a private X server.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <numeric>
+
+#include "harness.h"
+#include "ktsim.h"
+#include "xclient.h"
+
+using namespace qrvtest;
+
+namespace {
+
+const std::string kHandshake = "~~Xdaemon VQorvane Version 9.2.17 build 2";
+
+struct XcmTest : ::testing::Test {
+    TempDir home;
+    Xvfb x;
+    std::unique_ptr<Ktsim> sim;
+    std::unique_ptr<Process> daemon;
+    std::unique_ptr<XClient> client;
+
+    void Start(std::vector<std::string> options = {}, std::vector<std::string> simOptions = {})
+    {
+        sim = std::make_unique<Ktsim>(home, "K520", simOptions);
+        std::vector<std::string> argv{Program("kinetroped"), "-d", sim->link()};
+        argv.insert(argv.end(), options.begin(), options.end());
+        daemon = std::make_unique<Process>(
+            argv, Process::Options{{x.env(), "HOME=" + home.path(), "QRV_SYSROOT=" + home.path()}});
+        client = std::make_unique<XClient>(x.display());
+        ASSERT_NE(client->daemonWindow(), 0u) << daemon->err();
+        ASSERT_TRUE(sim->waitReceived("BCcCcA\r")) << daemon->err();
+        client->focus();
+    }
+    // Handshakes and waits for the whole reply: the client is then listed.
+    void Handshake(const char* atom = "KinetropePassThruCommandEventType")
+    {
+        client->request("~~VELM V7.5.0.6", atom);
+        ASSERT_TRUE(client->collectUntil([&](auto&) {
+            auto t = client->commandTexts();
+            return std::accumulate(t.begin(), t.end(), std::string()).find(kHandshake) != std::string::npos;
+        })) << daemon->err();
+    }
+    std::vector<XClientMessageEvent> Of(const char* atomName)
+    {
+        Atom a = client->atom(atomName);
+        std::vector<XClientMessageEvent> out;
+        for (const auto& m : client->messages())
+            if (m.message_type == a)
+                out.push_back(m);
+        return out;
+    }
+    bool WaitFor(const char* atomName, size_t count)
+    {
+        Atom a = client->atom(atomName);
+        return client->collectUntil([&](const std::vector<XClientMessageEvent>& ms) {
+            return static_cast<size_t>(std::count_if(ms.begin(), ms.end(),
+                                                     [&](const auto& m) { return m.message_type == a; })) >= count;
+        });
+    }
+};
+
+TEST_F(XcmTest, HandshakeReplyInSeveralMessages)
+{
+    Start();
+    Handshake();
+    auto texts = client->commandTexts();
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[0], kHandshake.substr(0, 18));
+    EXPECT_EQ(texts[1], kHandshake.substr(18, 18));
+    EXPECT_EQ(texts[2], kHandshake.substr(36));
+}
+
+TEST_F(XcmTest, MotionMessages)
+{
+    Start({"-debug", "-t"});
+    Handshake();
+    sim->play("motion 1 -2 3 -4 5 -6 20\nmotion 300 0 0 0 0 -300 0\n");
+    ASSERT_TRUE(WaitFor("KinetropeMotionEventType", 2));
+    auto motion = Of("KinetropeMotionEventType");
+    Window daemonWindow = client->daemonWindow();
+    const short* s = motion[0].data.s;
+    EXPECT_EQ(motion[0].format, 16);
+    EXPECT_EQ(static_cast<unsigned short>(s[0]), daemonWindow >> 16);
+    EXPECT_EQ(static_cast<unsigned short>(s[1]), daemonWindow & 0xFFFF);
+    EXPECT_EQ(std::vector<short>(s + 2, s + 8), (std::vector<short>{1, -2, 3, -4, 5, -6}));
+    EXPECT_EQ(static_cast<unsigned short>(s[8]) & ~1u, 20u * 16) << "period word, marking in its lowest bit";
+    EXPECT_EQ(s[9], 0);
+    EXPECT_EQ(motion[1].data.s[8], 0) << "a period word of 0 carries no marking";
+    EXPECT_EQ(motion[1].data.s[9], 1);
+    EXPECT_TRUE(qrvtest::WaitFor([&] {
+        return daemon->err().find("UdTransXcm Motion: 1 -2 3 -4 5 -6 32") != std::string::npos;
+    })) << daemon->err();
+}
+
+TEST_F(XcmTest, SequenceNumbersWrap)
+{
+    Start({}, {"--baud", "0"});
+    Handshake();
+    const int count = 16384 + 40;
+    sim->play("stream " + std::to_string(count) + " 0\n");
+    ASSERT_TRUE(WaitFor("KinetropeMotionEventType", count)) << Of("KinetropeMotionEventType").size();
+    auto motion = Of("KinetropeMotionEventType");
+    for (int i = 0; i < count; i++) {
+        ASSERT_EQ(motion[static_cast<size_t>(i)].data.s[9], i % 16384) << i;
+        ASSERT_EQ(motion[static_cast<size_t>(i)].data.s[2], i % 32767 + 1) << "none lost or reordered";
+    }
+}
+
+TEST_F(XcmTest, ButtonNumbers)
+{
+    Start({"-debug", "-t"});
+    Handshake();
+    // Buttons 11 and 12 alone come as 11 and 12; with another button held
+    // they keep the device's bits 30 and 31, which number as 1 and 9.
+    sim->play("press 1\npress 11\nrelease 11\nrelease 1\npress 12\nrelease 12\npress 2\npress 12\nrelease 12\n"
+              "release 2\n");
+    const char* press = "KinetropeButtonPressEventType";
+    const char* release = "KinetropeButtonReleaseEventType";
+    ASSERT_TRUE(WaitFor(release, 5));
+    std::vector<std::pair<std::string, int>> seen;
+    for (const auto& m : client->messages())
+        if (client->atomName(m.message_type).find("Button") != std::string::npos)
+            seen.emplace_back(client->atomName(m.message_type) == press ? "press" : "release", m.data.s[2]);
+    EXPECT_EQ(seen, (std::vector<std::pair<std::string, int>>{{"press", 1},
+                                                               {"press", 1},
+                                                               {"release", 1},
+                                                               {"release", 1},
+                                                               {"press", 12},
+                                                               {"release", 12},
+                                                               {"press", 2},
+                                                               {"press", 9},
+                                                               {"release", 9},
+                                                               {"release", 2}}));
+    EXPECT_NE(daemon->err().find("UdTransXcm: Button Press: 12"), std::string::npos);
+    EXPECT_NE(daemon->err().find("UdTransXcm: Button Release: 9"), std::string::npos);
+    (void)release;
+}
+
+TEST_F(XcmTest, OlderAtomSet)
+{
+    Start({"-V5"});
+    Handshake("QorvanePassThruCommandEventType");  // requests under either command atom
+    client->messages().clear();
+    Handshake("KinetropePassThruCommandEventType");
+    sim->play("motion 1 1 1 1 1 1\npress 3\n");
+    ASSERT_TRUE(WaitFor("QorvaneButtonPressEventType", 1));
+    EXPECT_EQ(Of("QorvaneMotionEventType").size(), 1u);
+    EXPECT_TRUE(Of("KinetropeMotionEventType").empty());
+    EXPECT_EQ(Of("QorvaneButtonPressEventType")[0].data.s[2], 3);
+}
+
+TEST_F(XcmTest, RequestsReachTheDevice)
+{
+    Start({"-debug"});
+    Handshake();
+    for (const char* text : {"Z\r", "RESET now", "BcC\r", "$J", "\r", "XYZ", "~relgrab"})
+        client->request(text);
+    ASSERT_TRUE(sim->waitReceived("XYZ\r")) << daemon->err();
+    auto sent = sim->received();
+    int at = IndexOf(sent, "BCcCcA\r");
+    EXPECT_EQ(std::vector<std::string>(sent.begin() + at + 1, sent.end()),
+              (std::vector<std::string>{"Z\r", "Z\r", "BcC\r", "XYZ\r"}));
+    EXPECT_TRUE(qrvtest::WaitFor([&] {
+        return daemon->err().find("UdTransXcm: OutOfBand request\nXYZ\nUdTransXcm: Release Grab\n") !=
+               std::string::npos;
+    })) << daemon->err();
+}
+
+TEST_F(XcmTest, FirmwareAndRomCheckReplies)
+{
+    Start();
+    Handshake();
+    client->messages().clear();
+    client->request("hv");
+    client->request("$D");
+    const std::string firmware = "HvFirmware version 3.10 created on";
+    const std::string rom = "$<5b> 2e41 2c 78";
+    ASSERT_TRUE(client->collectUntil([&](auto&) { return client->commandTexts().size() >= 9; }));
+    auto t = client->commandTexts();
+    std::string joined = std::accumulate(t.begin(), t.end(), std::string());
+    EXPECT_EQ(joined, firmware + firmware + firmware + rom + rom + rom);
+    EXPECT_EQ(t.size(), 9u) << "each firmware reply in two messages, each ROM reply in one";
+}
+
+TEST_F(XcmTest, OtherClientMessagesAreDropped)
+{
+    Start({"-debug"});
+    client->request("Z\r", "SOME_OTHER_ATOM");
+    client->request("XYZ");
+    ASSERT_TRUE(sim->waitReceived("XYZ\r"));
+    EXPECT_EQ(IndexOf(sim->received(), "Z\r"), -1);
+    EXPECT_NE(daemon->err().find("UdTransXcm: unknown ClientMessage event"), std::string::npos);
+}
+
+}  // namespace
