@@ -1,0 +1,12 @@
+/* An outside application: built against the installed library with nothing
+ * but pkg-config. */
+#include <stdio.h>
+#include <qrvinput.h>
+
+int main(void)
+{
+    QRV_InputDispatchStruct d;
+    QRV_InputInitDispatchStruct(&d);
+    printf("%s %d\n", QRVInputVersion, d.waitMicroseconds);
+    return QRV_InputIsXCM();
+}
