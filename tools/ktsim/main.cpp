@@ -37,7 +37,7 @@ void OnSignal(int)
 
 struct Options {
     const Model* model = FindModel("K520");
-    std::string link, record, script;
+    std::string link, record, script, sent;
     int baud = 9600;
     bool now = false;
 };
@@ -45,7 +45,7 @@ struct Options {
 [[noreturn]] void Usage(const char* program, int status)
 {
     FILE* out = status ? stderr : stdout;
-    fprintf(out, "Usage: %s [--model NAME] [--link PATH] [--record FILE] [--script FILE|-] [--baud N] [--now]\n",
+    fprintf(out, "Usage: %s [--model NAME] [--link PATH] [--record FILE] [--script FILE|-] [--sent FILE] [--baud N] [--now]\n",
             program);
     fprintf(out, "Models:");
     for (std::string_view name : ModelNames())
@@ -75,6 +75,8 @@ Options ParseOptions(int argc, char** argv)
             o.link = value();
         } else if (a == "--record") {
             o.record = value();
+        } else if (a == "--sent") {
+            o.sent = value();
         } else if (a == "--script") {
             o.script = value();
         } else if (a == "--baud") {
@@ -150,6 +152,7 @@ private:
     int master_ = -1, slave_ = -1;
     std::string slavePath_;
     FILE* record_ = nullptr;
+    FILE* sent_ = nullptr;  // when each stream packet went out
     Clock::time_point lineFree_{};
     std::string host_;
 
@@ -187,6 +190,10 @@ bool Simulator::Start()
         perror(opt_.record.c_str());
         return false;
     }
+    if (!opt_.sent.empty() && !(sent_ = fopen(opt_.sent.c_str(), "w"))) {
+        perror(opt_.sent.c_str());
+        return false;
+    }
     if (!opt_.link.empty()) {
         std::string temp = opt_.link + ".ktsim." + std::to_string(getpid());
         unlink(temp.c_str());
@@ -219,6 +226,8 @@ void Simulator::Stop()
     }
     if (record_)
         fclose(record_);
+    if (sent_)
+        fclose(sent_);
 }
 
 // Writes bytes as the line would carry them: at most baud/10 bytes a second.
@@ -372,6 +381,8 @@ void Simulator::Tick(Clock::time_point now)
     } else if (streamLeft_ > 0) {
         streamSeq_ = streamSeq_ % 32767 + 1;
         Send(MotionPacket({streamSeq_, 1, 1, 1, 1, 1}, streamRate_ ? std::max(1, 1000 / streamRate_) : 1));
+        if (sent_)
+            fprintf(sent_, "%.6f %d\n", Seconds(Clock::now()), streamSeq_);
         streamLeft_--;
         if (streamRate_)
             nextTick_ += std::chrono::microseconds(1'000'000 / streamRate_);

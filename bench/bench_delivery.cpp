@@ -1,0 +1,202 @@
+// Delivery of motion from the line to an application: latency, the highest
+// sustained rate without a lost message, and the daemon's processor time at
+// the line's own rate. Real processes: ktsim as the device, kinetroped, and
+// this program as the client on a private Xvfb.
+//
+// The line's limit: at 9600 baud, 8N1, a 16-byte motion packet takes
+// 16.7 ms on the wire, so the device sends at most 60 a second.
+#include <X11/Xlib.h>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <poll.h>
+#include <sstream>
+#include <vector>
+
+#include "harness.h"
+#include "ktsim.h"
+#include "procinfo.h"
+#include "qrvinput.h"
+#include "xclient.h"
+
+using namespace qrvtest;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr double kWireSeconds = 16.0 * 10 / 9600;  // one motion packet on the line
+constexpr double kLineRate = 60;
+
+double Now()
+{
+    return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+}
+
+// The suite running: device, daemon and a focused client that has shaken hands.
+struct Setup {
+    TempDir home;
+    Xvfb x;
+    std::unique_ptr<Ktsim> sim;
+    std::unique_ptr<Process> daemon;
+    std::unique_ptr<XClient> client;
+
+    explicit Setup(std::vector<std::string> simOptions)
+    {
+        simOptions.insert(simOptions.end(), {"--sent", home / "sent"});
+        sim = std::make_unique<Ktsim>(home, "K520", simOptions);
+        daemon = std::make_unique<Process>(
+            std::vector<std::string>{Program("kinetroped"), "-d", sim->link()},
+            Process::Options{{x.env(), "HOME=" + home.path(), "QRV_SYSROOT=" + home.path()}});
+        client = std::make_unique<XClient>(x.display());
+        if (!client->daemonWindow() || !sim->waitReceived("BCcCcA\r"))
+            throw std::runtime_error("the daemon did not start: " + daemon->err());
+        client->focus();
+        if (!QRV_InputCheckForKinetrope(client->display(), client->window(), "bench"))
+            throw std::runtime_error("no daemon found");
+        // Until the daemon has answered, this client is not listed and its
+        // first messages could go to the window under the pointer.
+        if (!client->collectUntil([&](auto&) {
+                auto texts = client->commandTexts();
+                return !texts.empty() && texts[0].starts_with("~~");
+            }))
+            throw std::runtime_error("no handshake reply");
+    }
+
+    // Receives motion messages until `count` have come or the line has been
+    // quiet for a second; the time each stream number was recognised.
+    std::map<int, double> Receive(int count, int* messages = nullptr)
+    {
+        std::map<int, double> seen;
+        int total = 0;
+        Display* d = client->display();
+        QRV_InputRecord r{};
+        double lastArrival = Now();
+        while (std::max(total, static_cast<int>(seen.size())) < count && Now() - lastArrival < 1.0) {
+            if (!XPending(d)) {
+                pollfd p{ConnectionNumber(d), POLLIN, 0};
+                poll(&p, 1, 100);
+                continue;
+            }
+            XEvent ev;
+            XNextEvent(d, &ev);
+            if (QRV_InputIsKinetropeEvent(d, &ev, &r) && r.kind == 1) {
+                lastArrival = Now();
+                seen.emplace(r.shortData[0], lastArrival);
+                total++;
+            }
+        }
+        if (messages)
+            *messages = total;
+        return seen;
+    }
+
+    // When ktsim sent each stream number (read once it has ended).
+    std::map<int, double> Sent()
+    {
+        sim.reset();
+        std::map<int, double> sent;
+        std::ifstream in(home / "sent");
+        double t;
+        int seq;
+        while (in >> t >> seq)
+            sent.emplace(seq, t);
+        return sent;
+    }
+};
+
+double Percentile(std::vector<double> v, double p)
+{
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
+}
+
+void Latency()
+{
+    const int count = 3000, rate = 500;
+    Setup s({"--baud", "0"});
+    s.sim->play("stream " + std::to_string(count) + " " + std::to_string(rate) + "\n");
+    auto received = s.Receive(count);
+    auto sent = s.Sent();
+    std::vector<double> latency;
+    for (auto& [seq, at] : received)
+        if (sent.count(seq))
+            latency.push_back(at - sent[seq]);
+    if (latency.empty()) {
+        printf("latency: nothing received\n");
+        return;
+    }
+    double median = Percentile(latency, 0.5), p99 = Percentile(latency, 0.99);
+    printf("latency over %zu packets at %d/s: median %.1f us (%.2f%% of the wire time), 99th percentile %.1f us "
+           "(%.2f%%)\n",
+           latency.size(), rate, median * 1e6, 100 * median / kWireSeconds, p99 * 1e6, 100 * p99 / kWireSeconds);
+    printf("  goal: median under 1%% of the %.1f ms wire time: %s\n", kWireSeconds * 1e3,
+           median < 0.01 * kWireSeconds ? "met" : "NOT met");
+}
+
+// The highest rate at which every message arrives, in order.
+void Throughput()
+{
+    const int count = 20000;
+    int best = 0;
+    double bestAchieved = 0;
+    for (int rate : {6000, 12000, 24000, 48000, 0}) {
+        Setup s({"--baud", "0"});
+        s.sim->play("stream " + std::to_string(count) + " " + std::to_string(rate) + "\n");
+        auto received = s.Receive(count);
+        auto sent = s.Sent();
+        bool complete = static_cast<int>(received.size()) == count;
+        for (int seq = 1; seq <= count && !complete; seq++)
+            if (!received.count(seq))
+                printf("  missing %d%s\n", seq, sent.count(seq) ? "" : " (never sent)");
+        double achieved = 0;
+        if (complete && !sent.empty())
+            achieved = count / (received.rbegin()->second - sent.begin()->second);
+        printf("throughput: %5d/s asked, %6zu of %d received, %.0f/s achieved (%.0fx the line)\n", rate,
+               received.size(), count, achieved, achieved / kLineRate);
+        if (!complete)
+            break;
+        best = rate ? rate : static_cast<int>(achieved);
+        bestAchieved = std::max(bestAchieved, achieved);
+    }
+    printf("  highest sustained rate with none missing: %.0f/s, %.0f times the line's %g/s (goal: 100 times)\n",
+           bestAchieved, bestAchieved / kLineRate, kLineRate);
+    (void)best;
+}
+
+// Processor time of the daemon, in nanoseconds, from the scheduler's count.
+long long CpuNanoseconds(pid_t pid)
+{
+    std::istringstream in(ReadFile("/proc/" + std::to_string(pid) + "/schedstat"));
+    long long ns = 0;
+    in >> ns;
+    return ns;
+}
+
+void CpuAtLineRate()
+{
+    const double seconds = 10;
+    Setup s({});  // paced to 9600 baud, as the device is
+    s.sim->play("wave " + std::to_string(seconds + 2) + " 60\n");
+    s.Receive(30);  // the wave is flowing
+    long long before = CpuNanoseconds(s.daemon->pid());
+    double start = Now();
+    int messages = 0;
+    s.Receive(static_cast<int>(seconds * kLineRate), &messages);
+    double elapsed = Now() - start;
+    long long used = CpuNanoseconds(s.daemon->pid()) - before;
+    double percent = 100.0 * static_cast<double>(used) / 1e9 / elapsed;
+    printf("cpu at 60 motion packets/s: %.3f%% of one core over %.1f s (%d messages; goal under 1%%: %s)\n", percent,
+           elapsed, messages, percent < 1 ? "met" : "NOT met");
+}
+
+}  // namespace
+
+int main()
+{
+    Latency();
+    Throughput();
+    CpuAtLineRate();
+}
