@@ -6,7 +6,7 @@ qrv_packages=(
     clang libclang-rt-14-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libx11-dev libxt-dev libmotif-dev libxpm-dev libgl-dev libglu1-mesa-dev
-    xvfb x11-apps netpbm
+    xvfb x11-apps x11-utils netpbm
 )
 
 qrv_install_deps() {
