@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <poll.h>
 #include <vector>
 
@@ -28,6 +29,25 @@ struct Args {
     }
 };
 
+// Reported events, parsing as the daemon does whenever the line is
+// readable, until the condition holds on them or the time is up.
+std::vector<UdEvent> ParsedEvents(int fd, int (*parse)(UdEvent*),
+                                  const std::function<bool(const std::vector<UdEvent>&)>& done)
+{
+    std::vector<UdEvent> events;
+    WaitFor([&] {
+        pollfd p{fd, POLLIN, 0};
+        poll(&p, 1, 50);
+        UdEvent ev{};
+        int rc;
+        while ((rc = parse(&ev)) == UD_EVENT_READY || rc == UD_NO_EVENT)
+            if (rc == UD_EVENT_READY)
+                events.push_back(ev);
+        return done(events);
+    });
+    return events;
+}
+
 struct FamilyTest : ::testing::Test {
     TempDir dir;
     UdDevInfo info{};
@@ -45,22 +65,9 @@ struct FamilyTest : ::testing::Test {
         return UdDevOpen(&info);
     }
 
-    // The next `count` reported events, parsing as the daemon does whenever
-    // the line is readable.
-    std::vector<UdEvent> Events(size_t count, Millis timeout = 10s)
+    std::vector<UdEvent> Events(size_t count)
     {
-        std::vector<UdEvent> events;
-        WaitFor([&] {
-            pollfd p{info.fd, POLLIN, 0};
-            poll(&p, 1, 50);
-            UdEvent ev{};
-            int rc;
-            while ((rc = UdDevParse(&ev)) == UD_EVENT_READY || rc == UD_NO_EVENT)
-                if (rc == UD_EVENT_READY)
-                    events.push_back(ev);
-            return events.size() >= count;
-        }, timeout);
-        return events;
+        return ParsedEvents(info.fd, UdDevParse, [&](auto& events) { return events.size() >= count; });
     }
 };
 
@@ -269,15 +276,7 @@ TEST(FamilyA, Packets)
         ASSERT_EQ(UdDevOpenK210(&info), 0) << c.model;
         // A K310 button packet with raw bit 13 gives no event.
         sim.play(std::string("raw \"K\\x20\\x00\\r\"\n") + c.script + "motion 0 0 0 0 0 5 20\n");
-        std::vector<UdEvent> events;
-        WaitFor([&] {
-            pollfd p{info.fd, POLLIN, 0};
-            poll(&p, 1, 50);
-            UdEvent ev{};
-            int rc;
-            while ((rc = UdDevParseK210(&ev)) == UD_EVENT_READY || rc == UD_NO_EVENT)
-                if (rc == UD_EVENT_READY && ev.kind != UD_EVENT_DEVICE_TEXT)
-                    events.push_back(ev);
+        auto events = ParsedEvents(info.fd, UdDevParseK210, [](auto& events) {
             return !events.empty() && events.back().kind == UD_EVENT_MOTION;
         });
         ASSERT_FALSE(events.empty()) << c.model;
