@@ -11,5 +11,5 @@ export PKG_CONFIG_PATH=$(dirname "$pc")
 # shellcheck disable=SC2086
 "$cc" $flags "$(dirname "$0")/app.c" -o "$prefix/app" $(pkg-config --cflags --libs qorvane)
 out=$("$prefix/app")
-[ "$out" = "7.5.0.6 20000" ] || { echo "unexpected output: $out" >&2; exit 1; }
+[ "$out" = "7.5.0.6 20000 1" ] || { echo "unexpected output: $out" >&2; exit 1; }
 echo "outside application built and ran: $out"
