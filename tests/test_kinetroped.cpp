@@ -167,11 +167,8 @@ TEST_F(DaemonTest, MissingDeviceEndsAStartByHand)
 
 TEST_F(DaemonTest, MissingDisplayEndsAStartByHand)
 {
-    std::string gone;
-    {
-        Xvfb x;
-        gone = x.display();
-    }
+    // A display whose socket cannot exist: no other test's server can take its place.
+    const std::string gone = home / "no-such-server:0";
     Process p({kDaemon, "-demo", "-e"}, {Env({"DISPLAY=" + gone})});
     EXPECT_EQ(p.wait(), 1);
     EXPECT_EQ(p.err(), "No connection to Xserver " + gone + " - aborting\n");
