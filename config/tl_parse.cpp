@@ -295,9 +295,18 @@ void TlFreeTokenValue(TlTokenValue* value)
 
 int TlGetToken(const char* key, const char* section, char* text, TlTokenValue* value)
 {
-    TlFreeTokenValue(value);
     char* pos = text;
-    if (!TlFindSection(section, &pos, text) || !TlFindToken(key, &pos) || TlExtractToken(pos, value) != 0) {
+    if (!TlFindSection(section, &pos, text)) {
+        TlFreeTokenValue(value);
+        return 0;
+    }
+    return TlGetTokenAt(key, pos, value);
+}
+
+int TlGetTokenAt(const char* key, char* pos, TlTokenValue* value)
+{
+    TlFreeTokenValue(value);
+    if (!TlFindToken(key, &pos) || TlExtractToken(pos, value) != 0) {
         TlFreeTokenValue(value);
         return 0;
     }

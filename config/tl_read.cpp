@@ -38,7 +38,39 @@ struct Reader {
     TlConfig* c;
     char* text;
 
-    bool Get(Value& value, const char* key, const char* section) { return TlGetToken(key, section, text, &value.v); }
+    // Where each section asked for begins (null: it has none). The text does
+    // not change while it is read, so each section is looked for once.
+    struct Section {
+        const char* name;
+        char* start;
+    };
+    Section sections[16] = {};
+    int numSections = 0;
+
+    char* Start(const char* section)
+    {
+        for (int i = 0; i < numSections; i++)
+            if (strcmp(sections[i].name, section) == 0)
+                return sections[i].start;
+        char* start = nullptr;
+        if (!TlFindSection(section, &start, text))
+            start = nullptr;
+        if (numSections < 16)
+            sections[numSections++] = {section, start};
+        return start;
+    }
+
+    bool Get(Value& value, const char* key, const char* section)
+    {
+        if (!section)
+            return TlGetToken(key, section, text, &value.v);
+        char* start = Start(section);
+        if (!start) {
+            TlFreeTokenValue(&value.v);
+            return false;
+        }
+        return TlGetTokenAt(key, start, &value.v);
+    }
 
     char* Dup(const char* s)
     {
@@ -462,9 +494,8 @@ void ReadDevice(Reader& r, int d)
 {
     TlConfig* c = r.c;
     const char* section = tlDeviceNames[d];
-    char* ignored;
-    if (!TlFindSection(section, &ignored, r.text)) {
-        if (d != TL_DEVICE_K520XTR || !TlFindSection("KINETROPE", &ignored, r.text))
+    if (!r.Start(section)) {
+        if (d != TL_DEVICE_K520XTR || !r.Start("KINETROPE"))
             return;
         section = "KINETROPE";
     }

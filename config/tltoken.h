@@ -34,6 +34,10 @@ int TlGetSingleToken(const char* key, const char* section, const char* path, TlT
 // with at least one string; the value then belongs to the caller.
 int TlGetToken(const char* key, const char* section, char* text, TlTokenValue* value);
 
+// TlGetToken for a section already found: the search starts at its first
+// line (from TlFindSection). The record reader finds each section once.
+int TlGetTokenAt(const char* key, char* sectionStart, TlTokenValue* value);
+
 // 1 and *pos at the line after the section's header; 0 without one.
 int TlFindSection(const char* section, char** pos, char* text);
 // 1 and *pos just after the key's "="; 0 before the next header or the end.

@@ -388,4 +388,29 @@ TEST(TlWrite, FailedSaveKeepsTheOldFile)
     EXPECT_EQ(again.Read(path), TL_OK);
 }
 
+// The shipped default: the built-in function list on buttons 1 to 24.
+TEST(TlConfig, ShippedDefault)
+{
+    Config cfg;
+    ASSERT_EQ(cfg.Read(std::string(QRV_SHIPPED_RC) + "/default.rc"), TL_OK);
+    EXPECT_STREQ(cfg->appName, "Any Application");
+    EXPECT_EQ(cfg->owner, TL_OWNER_DORVELL);
+    ASSERT_EQ(cfg->numButtonNumbers, 24);
+    const int codes[24] = {13, 14, 15, 29, 16, 17, 19, 20, 18, 32, 28, 12,
+                           21, 22, 23, 24, 25, 26, 18, 27, 29, 32, 28, 12};
+    for (int i = 0; i < 24; i++)
+        EXPECT_EQ(cfg->buttonNumbers[i].number, codes[i]) << i;
+    EXPECT_STREQ(cfg->buttonNumbers[12].name, "UI_TX");
+    EXPECT_STREQ(cfg->buttonNumbers[0].label, "Translations");
+    for (int d : {TL_DEVICE_K520XTR, TL_DEVICE_K210, TL_DEVICE_K310}) {
+        ASSERT_EQ(cfg->devicePresent[d], 1);
+        for (int b = 0; b < 24; b++) {
+            EXPECT_EQ(cfg->buttonUser[d][b].type, TL_TYPE_NUMBER);
+            EXPECT_EQ(cfg->buttonUser[d][b].index, b);
+            EXPECT_EQ(cfg->buttonDflt[d][b].index, b);
+        }
+        EXPECT_EQ(cfg->buttonUser[d][24].type, TL_TYPE_UNDEFINED);
+    }
+}
+
 }  // namespace
