@@ -1,29 +1,136 @@
-// Until the configuration's motion pipeline and button functions are built,
-// motion passes unchanged and button events go out as plain presses and
-// releases.
+// The motion pipeline and the dispatch of device events by kind.
 #include "uifilter.h"
 
+#include <X11/Intrinsic.h>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "qrvmath.h"
 #include "udui.h"
+#include "uidata.h"
+#include "uihooks.h"
 
 namespace {
 
-int32_t previousButtons = 0;
+constexpr float kLimit = 32766;
+
+// Lowest set bit of a mask, or -1.
+int LowestBit(int32_t mask)
+{
+    for (int bit = 0; bit < 32; bit++)
+        if (static_cast<uint32_t>(mask) & (1u << bit))
+            return bit;
+    return -1;
+}
+
+int32_t Scale(int32_t axis, const float* sens, float tuning, int i)
+{
+    float v = static_cast<float>(axis) * sens[6] * sens[i] * tuning;
+    if (static_cast<double>(v) > kLimit)
+        v = kLimit;
+    else if (static_cast<double>(v) < -kLimit)
+        v = -kLimit;
+    return static_cast<int32_t>(v);  // truncation toward zero
+}
 
 }  // namespace
 
-void UdUi_SetButtons(UdEvent* ev)
+void UdUiMotion(UdEvent* ev)
 {
-    ev->pressed = ev->buttons & ~previousButtons;
-    ev->released = previousButtons & ~ev->buttons;
-    ev->value = previousButtons;
-    previousButtons = ev->buttons;
+    const TlConfig& c = UdUi_data.config;
+    const int d = UdUi_data.deviceClass;
+    const int mask = c.currentHighPassMask;
+    int32_t* a = ev->axes;
+    if (c.bitFieldUser & 0x80) {  // reverse Y and Z
+        int32_t y = a[1];
+        a[1] = a[2];
+        a[2] = y;
+    }
+    for (int i = 0; i < 6; i++) {
+        const bool groupOn = mask & (i < 3 ? 0x08 : 0x10);
+        if (!groupOn || !(mask & (1 << (5 + i))))
+            a[i] = 0;
+    }
+    for (int i = 0; i < 6; i++)
+        a[i] = Scale(a[i], c.currentSens[d], c.tuningScalars[d][i], i);
+    if (c.bitFieldUser & 0x40) {  // CATIA: rotations become keystrokes
+        SendCatiaEvent(ev);
+        a[3] = a[4] = a[5] = 0;
+    }
+    if (mask & 0x01) {  // dominant axis
+        float v[6];
+        for (int i = 0; i < 6; i++)
+            v[i] = static_cast<float>(a[i]);
+        QRV_HighValuePassFilter(v, 6);
+        for (int i = 0; i < 6; i++)
+            a[i] = static_cast<int16_t>(static_cast<int32_t>(v[i]));
+    }
+}
+
+void SendCatiaEvent(const UdEvent* ev)
+{
+    float r[3] = {static_cast<float>(ev->axes[3]), static_cast<float>(ev->axes[4]), static_cast<float>(ev->axes[5])};
+    QRV_HighValuePassFilter(r, 3);
+    const float sum = r[0] + r[1] + r[2];
+    if (sum == 0 || !UdUi_data.ctlFunc.sendEvent)
+        return;
+    static UdEvent key;
+    key = UdEvent{};
+    key.kind = UD_EVENT_KEY;
+    snprintf(UdEventText(&key), UD_EVENT_TEXT_MAX, "%s", sum > 0 ? "<Alt_L><Up>" : "<Alt_L><Down>");
+    UdUi_data.ctlFunc.sendEvent(&key);
+}
+
+float UiKt_SliderToScaleFactor(int step)
+{
+    const int e = step - 7;
+    const float f = static_cast<float>(std::pow(2.0, std::abs(e)));
+    return e < 0 ? 1.0f / f : e == 0 ? 1.0f : f;
+}
+
+int UiKt_ScaleFactorToSlider(float factor)
+{
+    if (factor < 1.0f / 64)
+        return 1;
+    for (int i = -6; i <= 6; i++)
+        if (std::ldexp(1.0, i) >= factor)
+            return i + 7;
+    return 14;
 }
 
 int UdUiFilter(UdEvent* ev)
 {
-    if (ev->kind == UD_EVENT_BUTTON)
+    switch (ev->kind) {
+    case UD_EVENT_MOTION:
+        UdUiMotion(ev);
+        return 0;
+    case UD_EVENT_BUTTON: {
         UdUi_SetButtons(ev);
-    return 0;
+        int rc = 0;
+        if (int b = LowestBit(ev->pressed); b >= 0)
+            rc = UdUi_RemapButtonEvent(&UdUi_data.config, b, ev, 1);
+        else if (int r = LowestBit(ev->released); r >= 0)
+            rc = UdUi_RemapButtonEvent(&UdUi_data.config, r, ev, 0);
+        else
+            return 0;
+        if (Display* d = UdUiDisplay())
+            XFlush(d);
+        return rc;
+    }
+    case UD_EVENT_MOTION_REST:
+        if (UdUi_data.lpfkMode == 1)
+            UiLpfk_SetLights();
+        return 0;
+    case UD_EVENT_HANDEDNESS:
+        if (!UdUiSetOrientation) {
+            UdUi_data.rightHanded = ev->value;
+            UdUi_UpdateActiveScreen();
+        }
+        return 0;
+    default:
+        return 0;
+    }
 }
 
 int UdUiServiceRequest()
@@ -31,7 +138,39 @@ int UdUiServiceRequest()
     XEvent ev;
     XtAppNextEvent(UdUiAppContext(), &ev);
     XtDispatchEvent(&ev);
+    if (ev.type == MapNotify)
+        UdUi_data.panelMapped = 1;
+    else if (ev.type == UnmapNotify)
+        UdUi_data.panelMapped = 0;
+    return 0;
+}
+
+int UdUiSetMode(int mode)
+{
+    if (mode == 0) {
+        UiHookSetMode(0);
+        UdUi_data.panelMapped = 0;
+    } else if (mode == -1 && UdUi_data.guiEnabled == 1) {
+        UiHookSetMode(-1);
+        UdUi_data.panelMapped = 1;
+    }
     return 0;
 }
 
 void UdUi_setUnigraphics() {}
+
+int UdUiGetInfo(char* buffer)
+{
+    strcpy(buffer, "Qorvane 9.0 for X Windows");
+    return 0;
+}
+
+int UdUiOutOfBand(const UdEvent*)
+{
+    return 0;  // the panel's debug log is not built yet
+}
+
+int UdUiIsForeground(...) { return 0; }
+int UdUiSetAppHdl(...) { return 0; }
+int UdUiCloseAppHdl(...) { return 0; }
+void UdUiTerm() {}

@@ -1,16 +1,41 @@
 // Motion shaping and button dispatch under the configuration in force, and
-// the hand-over of the panel's X events.
+// the small entry points of the same module.
 #pragma once
 
+#include "tlconfig.h"
 #include "uddev.h"
 
 // 0: deliver the event; non-zero: the event was consumed here.
 int UdUiFilter(UdEvent* ev);
+// The motion pipeline: exchange, switches, scaling, CATIA keys, dominant axis.
+void UdUiMotion(UdEvent* ev);
+// A keystroke event for the dominant rotation (CATIA mode).
+void SendCatiaEvent(const UdEvent* ev);
+float UiKt_SliderToScaleFactor(int step);
+int UiKt_ScaleFactorToSlider(float factor);
+
 // Takes and dispatches one pending X event of the panel; 0.
 int UdUiServiceRequest();
+// 0 iconifies the panel, -1 shows it.
+int UdUiSetMode(int mode);
 // The panel uses its Unigraphics colours.
 void UdUi_setUnigraphics();
+int UdUiGetInfo(char* buffer);
+int UdUiOutOfBand(const UdEvent* ev);
+int UdUiIsForeground(...);
+int UdUiSetAppHdl(...);
+int UdUiCloseAppHdl(...);
+void UdUiTerm();
 
-// Fills the pressed and released masks of a button event from the previous
-// button word; value becomes that previous word.
+// ---- buttons ----
+
+// 0 deliver the event; 6 or 10 consumed.
+int UdUi_RemapButtonEvent(TlConfig* config, int button, UdEvent* ev, int press);
 void UdUi_SetButtons(UdEvent* ev);
+void MakeButtonEvent(UdEvent* ev, int button, int press);
+void UdUi_GetButtonName(const TlConfig* config, int button, char* text, int user);
+int UdUi_RemapButton(const TlConfig* config, int button, int user);
+void SetTooltip(char* text, int button);
+void SetShiftState(int press);
+void SingleAxisToggle(int axis, int bit, const char* on, const char* off, char* buffer);
+void UdUi_ButtonEvent(int button);

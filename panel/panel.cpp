@@ -2,18 +2,58 @@
 // daemon gets its toolkit context and display connection here, and no window.
 #include "udui.h"
 
+#include "uddev.h"
+#include "uidata.h"
+#include "uiktlogic.h"
+#include "uioptions.h"
+#include "uiktfiles.h"
+
 #include <cstdio>
 #include <cstring>
 
 namespace {
 
 XtAppContext appContext;
+Display* display;
 char helpFile[256];
+
+// Which button layout and device section the panel edits, by device type.
+int DeviceClass(const UdCtlFuncs* funcs)
+{
+    if (!funcs || !funcs->getDeviceInfo)
+        return TL_DEVICE_K520XTR;
+    UdDevInfo info{};
+    funcs->getDeviceInfo(&info);
+    return info.type == UD_TYPE_K210 ? TL_DEVICE_K210 : info.type == UD_TYPE_K310 ? TL_DEVICE_K310 : TL_DEVICE_K520XTR;
+}
+
+// The panel record and the configuration in force: the built-in default
+// until configurations are read from files.
+void SetUpPanelRecord(const UdCtlFuncs* funcs, UdArgs* args, const UdUiInfo* info)
+{
+    UdUi_Data& u = UdUi_data;
+    TlFreeConfigStructure(&u.config);
+    std::memset(&u, 0, sizeof u);
+    UdUi_DefaultStrings();
+    u.deviceClass = TL_DEVICE_K520XTR;
+    TlInitConfigStructure(&u.config);
+    UdUi_DefaultFlags();
+    if (args)
+        uiParseCommandArgs(args->argc, args->argv);
+    snprintf(u.homeDir, sizeof u.homeDir, "%s", info->homeDir);
+    if (funcs)
+        u.ctlFunc = *funcs;
+    u.deviceClass = DeviceClass(funcs);
+    UiKtLoadStartupConfig();
+    u.shiftState = UiKtMap_CheckForMappedNum(&u.config, u.deviceClass, 28) ? 0 : 3;
+    u.activeScreen = UI_SCREEN_SMALL;
+}
 
 }  // namespace
 
-int UdUiInit(const UdCtlFuncs*, const int*, UdArgs* args, UdUiInfo* info)
+int UdUiInit(const UdCtlFuncs* funcs, const int*, UdArgs* args, UdUiInfo* info)
 {
+    SetUpPanelRecord(funcs, args, info);
     XtToolkitInitialize();
     appContext = XtCreateApplicationContext();
     if (!appContext)
@@ -22,7 +62,7 @@ int UdUiInit(const UdCtlFuncs*, const int*, UdArgs* args, UdUiInfo* info)
     char name[] = "kinetroped";
     char* argv[] = {args && args->argc > 0 ? args->argv[0] : name, nullptr};
     int argc = 1;
-    Display* display = XtOpenDisplay(appContext, nullptr, name, "Ktroped_XCM", nullptr, 0, &argc, argv);
+    display = XtOpenDisplay(appContext, nullptr, name, "Ktroped_XCM", nullptr, 0, &argc, argv);
     if (!display)
         return 1;
     info->display = display;
@@ -44,4 +84,9 @@ void SetHelpFile(const char* path)
 XtAppContext UdUiAppContext()
 {
     return appContext;
+}
+
+Display* UdUiDisplay()
+{
+    return display;
 }

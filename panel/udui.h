@@ -23,5 +23,6 @@ int UdUiInit(const UdCtlFuncs* funcs, const int version[2], UdArgs* args, UdUiIn
 // The file the panel's help button shows.
 void SetHelpFile(const char* path);
 
-// The panel's toolkit context, for the dispatch of its X events.
+// The panel's toolkit context and display, for the dispatch of its X events.
 XtAppContext UdUiAppContext();
+Display* UdUiDisplay();

@@ -115,3 +115,50 @@ TEST(Requests, RandomPayloadsUnderBothAtoms)
 }
 
 }  // namespace
+
+namespace {
+
+// The number a button message carries: the highest bit of the mask, but 1
+// for bit 30 and 9 for bit 31.
+TEST(ButtonMessages, Numbers)
+{
+    Xvfb x;
+    Display* d = XOpenDisplay(x.display().c_str());
+    UdUiInfo ui{};
+    ui.display = d;
+    UdCtlFuncs funcs{};
+    char name[] = "kinetroped";
+    char* argv[] = {name, nullptr};
+    UdArgs args{1, argv};
+    UdTransInitXcm(&funcs, nullptr, &args, &ui, nullptr);
+    XClient app(x.display());
+    struct Case {
+        uint32_t pressed, released;
+        const char* atom;
+        short number;
+    } cases[] = {
+        {0x2, 0, "KinetropeButtonPressEventType", 1},
+        {0x40000000u, 0, "KinetropeButtonPressEventType", 1},
+        {0x80000000u, 0, "KinetropeButtonPressEventType", 9},
+        {0x40000004u, 0, "KinetropeButtonPressEventType", 1},
+        {0x1000, 0, "KinetropeButtonPressEventType", 12},
+        {0, 0x800, "KinetropeButtonReleaseEventType", 11},
+        {0, 0, "KinetropeButtonReleaseEventType", 0},
+    };
+    for (const Case& c : cases) {
+        UdEvent ev{};
+        ev.kind = UD_EVENT_BUTTON;
+        ev.pressed = static_cast<int32_t>(c.pressed);
+        ev.released = static_cast<int32_t>(c.released);
+        CacheDestination dest{app.window(), 0};
+        EXPECT_EQ(UdTransSendEventXcm(&dest, &ev), 0);
+    }
+    ASSERT_TRUE(app.collectUntil([&](auto& ms) { return ms.size() >= 7; }));
+    for (size_t i = 0; i < 7; i++) {
+        EXPECT_EQ(app.atomName(app.messages()[i].message_type), cases[i].atom) << i;
+        EXPECT_EQ(app.messages()[i].data.s[2], cases[i].number) << i;
+    }
+    XCloseDisplay(d);
+}
+
+}  // namespace

@@ -9,6 +9,7 @@
 
 #include "harness.h"
 #include "ktsim.h"
+#include "userconfig.h"
 #include "xclient.h"
 
 using namespace qrvtest;
@@ -26,6 +27,8 @@ struct XcmTest : ::testing::Test {
 
     void Start(std::vector<std::string> options = {}, std::vector<std::string> simOptions = {})
     {
+        // Buttons renumbered for the application rather than the default functions.
+        InstallUserConfig(home.path(), std::string(QRV_TEST_CONFIGS) + "/apps.rc", "Test Apps");
         sim = std::make_unique<Ktsim>(home, "K520", simOptions);
         std::vector<std::string> argv{Program("kinetroped"), "-d", sim->link()};
         argv.insert(argv.end(), options.begin(), options.end());
@@ -115,28 +118,27 @@ TEST_F(XcmTest, ButtonNumbers)
 {
     Start({"-debug", "-t"});
     Handshake();
-    // Buttons 11 and 12 alone come as 11 and 12; with another button held
-    // they keep the device's bits 30 and 31, which number as 1 and 9.
-    sim->play("press 1\npress 11\nrelease 11\nrelease 1\npress 12\nrelease 12\npress 2\npress 12\nrelease 12\n"
-              "release 2\n");
+    // The K520's button 11 alone comes as bit 11 and is renumbered like the
+    // others; held together with button 1 it keeps bit 30, which no map
+    // entry of the twelve buttons takes, and is dropped.
+    sim->play("press 1\nrelease 1\npress 11\nrelease 11\npress 1\npress 11\nrelease 11\nrelease 1\n"
+              "press 9\nrelease 9\n");
     const char* press = "KinetropeButtonPressEventType";
     const char* release = "KinetropeButtonReleaseEventType";
-    ASSERT_TRUE(WaitFor(release, 5));
+    ASSERT_TRUE(WaitFor(release, 4)) << daemon->err();
     std::vector<std::pair<std::string, int>> seen;
     for (const auto& m : client->messages())
         if (client->atomName(m.message_type).find("Button") != std::string::npos)
             seen.emplace_back(client->atomName(m.message_type) == press ? "press" : "release", m.data.s[2]);
     EXPECT_EQ(seen, (std::vector<std::pair<std::string, int>>{{"press", 1},
+                                                               {"release", 1},
+                                                               {"press", 11},
+                                                               {"release", 11},
                                                                {"press", 1},
                                                                {"release", 1},
-                                                               {"release", 1},
-                                                               {"press", 12},
-                                                               {"release", 12},
-                                                               {"press", 2},
                                                                {"press", 9},
-                                                               {"release", 9},
-                                                               {"release", 2}}));
-    EXPECT_NE(daemon->err().find("UdTransXcm: Button Press: 12"), std::string::npos);
+                                                               {"release", 9}}));
+    EXPECT_NE(daemon->err().find("UdTransXcm: Button Press: 11"), std::string::npos);
     EXPECT_NE(daemon->err().find("UdTransXcm: Button Release: 9"), std::string::npos);
     (void)release;
 }

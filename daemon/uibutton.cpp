@@ -1,0 +1,329 @@
+// Button remapping: what a device button does under the configuration in
+// force. It may be renumbered for the application, type a keystroke macro,
+// run a built-in function of the daemon, or do nothing.
+#include <cstdio>
+#include <cstring>
+
+#include "udcom.h"
+#include "uidata.h"
+#include "uifilter.h"
+#include "uihooks.h"
+#include "uiktlogic.h"
+
+namespace {
+
+constexpr int kMessageSize = 1024;
+constexpr int kDeliver = 0, kConsumed = 6, kSwallowed = 10;
+
+int32_t previousButtons = 0;
+
+const char* Text(int n)
+{
+    return UdUi_data.strings[n];
+}
+
+void Put(char* buffer, int n)
+{
+    snprintf(buffer, kMessageSize, "%s", Text(n));
+}
+
+void Beep()
+{
+    if (UdUi_data.beepEnabled == 1 && UdUi_data.ctlFunc.beep)
+        UdUi_data.ctlFunc.beep("cC");
+}
+
+int& Mask()
+{
+    return UdUi_data.config.currentHighPassMask;
+}
+
+// The map entry of button b (1..32), or null for one outside the map.
+const TlButtonMap* Entry(const TlConfig* c, int b, int user)
+{
+    if (b < 1 || b > TL_NUM_BUTTONS)
+        return nullptr;
+    const int d = UdUi_data.deviceClass;
+    return user == 1 ? &c->buttonUser[d][b - 1] : &c->buttonDflt[d][b - 1];
+}
+
+// The function entry a map entry refers to, or null (an undefined entry).
+const TlFunctionEntry* Function(const TlConfig* c, const TlButtonMap* e)
+{
+    if (!e)
+        return nullptr;
+    if (e->type == TL_TYPE_NUMBER && e->index >= 0 && e->index < c->numButtonNumbers)
+        return &c->buttonNumbers[e->index];
+    if (e->type == TL_TYPE_CHARACTERS && e->index >= 0 && e->index < c->numButtonCharacters)
+        return &c->buttonCharacters[e->index];
+    return nullptr;
+}
+
+void ToggleGroup(int group, int bit, int onText, char* buffer)
+{
+    UdUi_data.panOnly = UdUi_data.zoomOnly = 0;
+    UiKtFilt_CheckSetFilter(group, !(Mask() & bit));
+    UdUi_UpdateActiveScreen();
+    Put(buffer, (Mask() & bit) ? onText : onText + 1);
+}
+
+void StepSensitivity(int step)
+{
+    float* sens = UdUi_data.config.currentSens[UdUi_data.deviceClass];
+    int s = UiKt_ScaleFactorToSlider(sens[6]) + step;
+    if (s < 0)
+        s = 0;  // 1/128 at the least
+    if (s > 13)
+        s = 13;  // 64 at the most
+    sens[6] = UiKt_SliderToScaleFactor(s);
+    UdUi_UpdateActiveScreen();
+    Beep();
+}
+
+// Pan only (zoom = false) or zoom only (zoom = true).
+void PanZoom(bool zoom, char* buffer)
+{
+    UdUi_Data& u = UdUi_data;
+    int& mine = zoom ? u.zoomOnly : u.panOnly;
+    if (!u.panOnly && !u.zoomOnly)
+        u.panZoomSaved = u.singleAxisSaved = Mask();
+    if (!mine) {
+        mine = 1;
+        (zoom ? u.panOnly : u.zoomOnly) = 0;
+        Mask() &= ~(zoom ? 0x10 | 0x20 | 0x40 | 0x100 | 0x200 | 0x400 : 0x10 | 0x80 | 0x100 | 0x200 | 0x400);
+        Mask() |= zoom ? 0x88 : 0x68;
+        Put(buffer, zoom ? 90 : 88);
+    } else {
+        mine = 0;
+        Mask() = u.panZoomSaved;
+        Put(buffer, zoom ? 91 : 89);
+    }
+    UdUi_UpdateActiveScreen();
+}
+
+void ShiftFunction()
+{
+    int& s = UdUi_data.shiftState;
+    if (s == 0 || s == 1) {
+        s++;
+        UdUi_UpdateActiveScreen();
+        Beep();
+    } else if (s == 2) {
+        s = 0;
+        UdUi_UpdateActiveScreen();
+    }
+}
+
+// A built-in function acting on release (press: the common ending only).
+void RunOnRelease(int number, char* buffer)
+{
+    switch (number) {
+    case 12: UdUiSetMode(UdUi_data.panelMapped == 1 ? 0 : -1); break;
+    case 13: ToggleGroup(0, 0x08, 81, buffer); break;
+    case 14: ToggleGroup(1, 0x10, 83, buffer); break;
+    case 15:
+        UiKtFilt_CheckSetFilter(2, !(Mask() & 0x01));
+        UdUi_UpdateActiveScreen();
+        Put(buffer, (Mask() & 0x01) ? 85 : 86);
+        break;
+    case 16: StepSensitivity(-1); break;
+    case 17: StepSensitivity(+1); break;
+    case 18: UiKt_RestoreDefsCB(); break;
+    case 19: PanZoom(false, buffer); break;
+    case 20: PanZoom(true, buffer); break;
+    case 21: case 22: case 23: case 24: case 25: case 26: {
+        const int n = number - 21;
+        SingleAxisToggle(n, 1 << (number - 16), Text(69 + 2 * n), Text(70 + 2 * n), buffer);
+        break;
+    }
+    case 27:
+        if (UdUi_data.ctlFunc.rezero)
+            UdUi_data.ctlFunc.rezero();
+        break;
+    case 29:
+        UdUi_data.keepOnTop = !UdUi_data.keepOnTop;
+        if (UdUi_data.keepOnTop) {
+            UiHookRaise();
+            Beep();
+        }
+        UdUi_UpdateActiveScreen();
+        break;
+    case 31: UiHookModeSwitch(); break;  // switches the panel's form; nothing without a panel
+    case 32:
+        if (UdUi_data.panelMapped == 1)
+            UiHookMoreLess();
+        break;
+    case 33: UiHookSaveDialog(); break;
+    case 60: UdUi_data.lpfkPage = UdUi_data.lpfkPage == 0 ? 5 : UdUi_data.lpfkPage - 1; break;
+    case 61: UdUi_data.lpfkPage = UdUi_data.lpfkPage == 5 ? 0 : UdUi_data.lpfkPage + 1; break;
+    default: break;
+    }
+}
+
+bool HasAction(int number)
+{
+    return (number >= 12 && number <= 29 && number != 30) || number == 31 || number == 32 || number == 33 ||
+           number == 60 || number == 61;
+}
+
+int BuiltIn(int number, UdEvent* ev, int press, int b)
+{
+    char buffer[kMessageSize] = "";
+    int result = kConsumed;
+    if ((number >= 1 && number <= 11) || number == 53 || number == 59) {
+        // Renumbered: the application sees button n (9 for 9, 53 and 59).
+        MakeButtonEvent(ev, number == 53 || number == 59 ? 9 : number, press);
+        result = kDeliver;
+    } else if (!HasAction(number)) {
+        result = kDeliver;  // no action: the event goes on unchanged
+    } else if (number == 28) {
+        if (!press)
+            ShiftFunction();
+        return kConsumed;  // no common ending
+    } else if (!press) {
+        RunOnRelease(number, buffer);  // everything else acts on release only
+    }
+    SetShiftState(press);
+    SetTooltip(buffer, b);
+    return result;
+}
+
+}  // namespace
+
+void UdUi_SetButtons(UdEvent* ev)
+{
+    ev->pressed = ev->buttons & ~previousButtons;
+    ev->released = previousButtons & ~ev->buttons;
+    ev->value = previousButtons;
+    previousButtons = ev->buttons;
+}
+
+void MakeButtonEvent(UdEvent* ev, int n, int press)
+{
+    ev->kind = UD_EVENT_BUTTON;
+    ev->pressed = press ? static_cast<int32_t>(1u << n) : 0;
+    ev->released = press ? 0 : static_cast<int32_t>(1u << n);
+}
+
+int UdUi_RemapButtonEvent(TlConfig* c, int b, UdEvent* ev, int press)
+{
+    UdUi_Data& u = UdUi_data;
+    if (u.lpfkMode == 1 && (b <= 6 || b == 10 || b == 12)) {
+        UiLpfk_ButtonToLpfk(b, press);
+        return kConsumed;
+    }
+    if (u.shiftState == 1 || u.shiftState == 2)
+        b += 12;
+    const TlButtonMap* e = Entry(c, b, 1);
+    const TlFunctionEntry* f = Function(c, e);
+    if (!f && (!e || e->type == TL_TYPE_UNDEFINED || e->type == TL_TYPE_NUMBER || e->type == TL_TYPE_CHARACTERS)) {
+        if (b != 31)
+            return kConsumed;  // an unmapped button delivers nothing
+        MakeButtonEvent(ev, 31, press);
+        SetShiftState(press);
+        char none[kMessageSize] = "";
+        SetTooltip(none, 9);
+        return kDeliver;
+    }
+    if (e->type == TL_TYPE_NUMBER)
+        return BuiltIn(f->number, ev, press, b);
+    if (e->type == TL_TYPE_CHARACTERS) {
+        if (press)
+            return kSwallowed;
+        // The macro as the event's text, cut to the text area.
+        const size_t n = strnlen(f->keys, UD_EVENT_TEXT_MAX);
+        ev->kind = UD_EVENT_KEY;
+        std::memcpy(UdEventText(ev), f->keys, n);
+        UdEventText(ev)[n] = '\0';
+        SetShiftState(0);
+        char label[kMessageSize];
+        snprintf(label, sizeof label, "%s", f->label);
+        SetTooltip(label, b);
+        return kDeliver;
+    }
+    return kSwallowed;
+}
+
+void UdUi_GetButtonName(const TlConfig* c, int b, char* text, int user)
+{
+    const TlButtonMap* e = Entry(c, b, user);
+    if (!e) {
+        text[0] = '\0';
+        return;
+    }
+    if (const TlFunctionEntry* f = Function(c, e))
+        strcpy(text, f->label);
+    else if (e->type == TL_TYPE_UNDEFINED || e->type == TL_TYPE_NUMBER || e->type == TL_TYPE_CHARACTERS)
+        strcpy(text, UdUi_data.strings[1]);  // "None"
+    else
+        strcpy(text, " ");
+}
+
+int UdUi_RemapButton(const TlConfig* c, int b, int user)
+{
+    const TlButtonMap* e = Entry(c, b, user);
+    if (!e)
+        return 0;
+    if (e->type == TL_TYPE_NUMBER)
+        return e->index;
+    if (e->type == TL_TYPE_CHARACTERS)
+        return c->numButtonNumbers + e->index;
+    if (e->type == TL_TYPE_UNDEFINED)
+        return c->numButtonNumbers + c->numButtonCharacters;
+    return 0;
+}
+
+void SetTooltip(char* text, int b)
+{
+    if (!text[0])
+        UdUi_GetButtonName(&UdUi_data.config, b, text, 1);
+    UiHookTooltip(text);
+}
+
+void SetShiftState(int press)
+{
+    int& s = UdUi_data.shiftState;
+    if (press || (s != 0 && s != 1))
+        return;
+    const bool was = s == 1;
+    s = 0;
+    if (was)
+        UdUi_UpdateActiveScreen();
+}
+
+void SingleAxisToggle(int axis, int bit, const char* on, const char* off, char* buffer)
+{
+    UdUi_Data& u = UdUi_data;
+    u.panOnly = u.zoomOnly = 0;
+    if (u.singleAxisMask & bit) {
+        Mask() = u.singleAxisSaved;
+        u.singleAxisSaved = 0;
+        u.singleAxisMask = 0;
+        snprintf(buffer, kMessageSize, "%s", off);
+    } else {
+        if (u.singleAxisMask == 0)
+            u.singleAxisSaved = Mask();
+        Mask() = 0;
+        u.singleAxisMask |= bit;
+        UiKtFilt_CheckSetAxis(axis, 1);
+        snprintf(buffer, kMessageSize, "%s", on);
+        if (u.singleAxisSaved & 0x01)
+            Mask() |= 0x01;
+    }
+    UdUi_UpdateActiveScreen();
+}
+
+void UdUi_ButtonEvent(int n)
+{
+    UdEvent ev{};
+    ev.kind = UD_EVENT_BUTTON;
+    ev.buttons = static_cast<int32_t>(1u << n);
+    if (UdUiFilter(&ev) == 0 && UdUi_data.ctlFunc.sendEvent)
+        UdUi_data.ctlFunc.sendEvent(&ev);
+    UdSleep(50);
+    ev = UdEvent{};
+    ev.kind = UD_EVENT_BUTTON;
+    if (UdUiFilter(&ev) == 0 && UdUi_data.ctlFunc.sendEvent)
+        UdUi_data.ctlFunc.sendEvent(&ev);
+}
+

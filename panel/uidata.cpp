@@ -1,0 +1,25 @@
+#include "uidata.h"
+
+UdUi_Data UdUi_data;
+int UdUiSetOrientation = 0;
+
+void UdUi_DefaultFlags()
+{
+    UdUi_Data& u = UdUi_data;
+    u.guiEnabled = 1;
+    u.panelMapped = 0;
+    u.demoMode = 0;
+    u.debugMode = 0;
+    u.customEnabled = 1;
+    u.catiaMode = 0;
+    u.beepEnabled = 1;
+    u.lpfkLabelsEnabled = 1;
+    u.lpfkLightsEnabled = 1;
+    u.rightHanded = 0;
+}
+
+void UdUi_DefaultStrings()
+{
+    for (int i = 0; i < UI_NUM_STRINGS; i++)
+        UdUi_data.strings[i] = uiDefaultStrings[i].text;
+}

@@ -1,0 +1,180 @@
+#include "uiktlogic.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "uidata.h"
+#include "uihooks.h"
+
+namespace {
+
+constexpr int kTranslations = 0x008, kRotations = 0x010, kDominant = 0x001;
+constexpr int kTranslationGroup = 0x0E8, kRotationGroup = 0x710;  // group bit and its three axes
+constexpr int kTranslationAxes = 0x0E0, kRotationAxes = 0x700, kAllAxes = 0x7E0;
+
+void Beep()
+{
+    if (UdUi_data.beepEnabled == 1 && UdUi_data.ctlFunc.beep)
+        UdUi_data.ctlFunc.beep("cC");
+}
+
+// The built-in functions: number function code, label text, name token.
+struct BuiltIn {
+    int code;
+    int text;
+    const char* name;
+};
+
+constexpr BuiltIn kBuiltIns[24] = {
+    {13, 29, ""}, {14, 31, ""}, {15, 46, ""}, {29, 18, ""}, {16, 21, ""}, {17, 22, ""},
+    {19, 56, ""}, {20, 57, ""}, {18, 17, ""}, {32, 100, ""}, {28, 98, "UI_SHIFT_MODE"}, {12, 87, ""},
+    {21, 92, "UI_TX"}, {22, 93, "UI_TY"}, {23, 94, "UI_TZ"}, {24, 95, "UI_RX"}, {25, 96, "UI_RY"},
+    {26, 97, "UI_RZ"}, {18, 17, "UI_RESTORE_DEF"}, {27, 101, "UI_REZERO_KT"}, {29, 18, "UI_ON_TOP"},
+    {32, 12, "UI_MORE_LESS"}, {28, 98, "UI_SHIFT_MODE"}, {12, 87, "MENU_TOGGLE"},
+};
+
+void FillBuiltIns(TlConfig* c, int first, int count)
+{
+    for (int i = first; i < first + count; i++) {
+        TlFunctionEntry& e = c->buttonNumbers[i];
+        snprintf(e.name, sizeof e.name, "%s", kBuiltIns[i].name);
+        snprintf(e.label, sizeof e.label, "%s", UdUi_data.strings[kBuiltIns[i].text]);
+        e.number = kBuiltIns[i].code;
+        // Button i+1 carries function i, in the shipped defaults as in the
+        // map in force, so that restoring the defaults keeps the map.
+        for (int d = 0; d < TL_NUM_DEVICES; d++) {
+            c->buttonUser[d][i].type = c->buttonDflt[d][i].type = TL_TYPE_NUMBER;
+            c->buttonUser[d][i].index = c->buttonDflt[d][i].index = i;
+        }
+    }
+}
+
+}  // namespace
+
+int UiKtFilt_CheckSetFilter(int which, int on)
+{
+    TlConfig& c = UdUi_data.config;
+    int& mask = c.currentHighPassMask;
+    switch (which) {
+    case 0:
+        if (on) {
+            mask |= kTranslationGroup;
+            Beep();
+        } else {
+            if (!(mask & kRotations))
+                mask |= kRotationGroup;
+            mask &= ~kTranslationGroup;
+        }
+        break;
+    case 1:
+        if (on) {
+            mask |= kRotationGroup;
+            Beep();
+        } else {
+            if (!(mask & kTranslations))
+                mask |= kTranslationGroup;
+            mask &= ~kRotationGroup;
+        }
+        break;
+    case 2:
+        if (on) {
+            mask |= kDominant;
+            Beep();
+        } else {
+            mask &= ~kDominant;
+        }
+        break;
+    case 3:
+        if (on)
+            c.bitFieldUser |= 0x40;
+        else
+            c.bitFieldUser &= ~0x40u;
+        break;
+    default:
+        return 1;
+    }
+    UdUi_data.configModified = 1;
+    return 1;
+}
+
+int UiKtFilt_CheckSetAxis(int axis, int on)
+{
+    int& mask = UdUi_data.config.currentHighPassMask;
+    const int bit = 1 << (5 + axis);
+    if (on) {
+        mask |= bit;
+        Beep();
+        if (mask & kTranslationAxes)
+            mask |= kTranslations;
+        if (mask & kRotationAxes)
+            mask |= kRotations;
+    } else {
+        const int rest = mask & ~bit;
+        if (!(rest & kAllAxes)) {
+            UiHookMessage(113);  // "You cannot turn all translations and rotations off at the same time."
+            return 0;
+        }
+        mask = rest;
+        mask = (mask & kTranslationAxes) ? mask | kTranslations : mask & ~kTranslations;
+        mask = (mask & kRotationAxes) ? mask | kRotations : mask & ~kRotations;
+    }
+    UdUi_data.configModified = 1;
+    return 1;
+}
+
+void UiKtMap_DefaultButtonMap(TlConfig* c)
+{
+    free(c->buttonNumbers);
+    c->buttonNumbers = static_cast<TlFunctionEntry*>(calloc(24, sizeof(TlFunctionEntry)));
+    c->numButtonNumbers = c->buttonNumbers ? 24 : 0;
+    if (c->buttonNumbers)
+        FillBuiltIns(c, 0, 12);
+}
+
+int UiKtMap_DefaultShiftedButtonMap(TlConfig* c, int first)
+{
+    if (c->buttonNumbers && c->numButtonNumbers >= first + 12)
+        FillBuiltIns(c, first, 12);
+    return 12;
+}
+
+int UiKtMap_CheckForMappedNum(const TlConfig* c, int device, int number)
+{
+    for (const TlButtonMap& b : c->buttonUser[device])
+        if (b.type == TL_TYPE_NUMBER && b.index >= 0 && b.index < c->numButtonNumbers &&
+            c->buttonNumbers[b.index].number == number)
+            return 1;
+    return 0;
+}
+
+void InitDefaultConfig(TlConfig* c)
+{
+    TlInitConfigStructure(c);
+    snprintf(c->appName, sizeof c->appName, "%s", UdUi_data.strings[122]);
+    UiKtMap_DefaultButtonMap(c);
+    UiKtMap_DefaultShiftedButtonMap(c, 12);
+}
+
+void UiKtRestoreDefs()
+{
+    TlConfig& c = UdUi_data.config;
+    const int d = UdUi_data.deviceClass;
+    for (int b = 0; b < TL_NUM_BUTTONS; b++) {
+        c.buttonUser[d][b].type = c.buttonDflt[d][b].type;
+        c.buttonUser[d][b].index = c.buttonDflt[d][b].index;
+    }
+    std::memcpy(c.currentSens[d], c.sensBegDflt[d], sizeof c.sensBegDflt[d]);
+    c.currentHighPassMask = c.highPassMask[0];
+    c.bitFieldUser = c.bitFieldDflt;
+    UdUi_data.configModified = 1;
+    UdUi_UpdateActiveScreen();
+}
+
+void UiKt_RestoreDefsCB()
+{
+    if (UdUi_data.configModified)
+        UiHookConfirmRestore();
+    else
+        UiKtRestoreDefs();
+}
