@@ -9,61 +9,25 @@
 
 #include "harness.h"
 #include "ktsim.h"
-#include "userconfig.h"
+#include "suite.h"
 #include "xclient.h"
 
 using namespace qrvtest;
 
 namespace {
 
-const std::string kHandshake = "~~Xdaemon VQorvane Version 9.2.17 build 2";
+const std::string& kHandshake = kHandshakeReply;
 
-struct XcmTest : ::testing::Test {
-    TempDir home;
-    Xvfb x;
-    std::unique_ptr<Ktsim> sim;
-    std::unique_ptr<Process> daemon;
-    std::unique_ptr<XClient> client;
-
+struct XcmTest : ::testing::Test, Suite {
+    // Buttons renumbered for the application rather than the default functions.
     void Start(std::vector<std::string> options = {}, std::vector<std::string> simOptions = {})
     {
-        // Buttons renumbered for the application rather than the default functions.
-        InstallUserConfig(home.path(), std::string(QRV_TEST_CONFIGS) + "/apps.rc", "Test Apps");
-        sim = std::make_unique<Ktsim>(home, "K520", simOptions);
-        std::vector<std::string> argv{Program("kinetroped"), "-d", sim->link()};
-        argv.insert(argv.end(), options.begin(), options.end());
-        daemon = std::make_unique<Process>(
-            argv, Process::Options{{x.env(), "HOME=" + home.path(), "QRV_SYSROOT=" + home.path()}});
-        client = std::make_unique<XClient>(x.display());
-        ASSERT_NE(client->daemonWindow(), 0u) << daemon->err();
-        ASSERT_TRUE(sim->waitReceived("BCcCcA\r")) << daemon->err();
-        client->focus();
+        ASSERT_TRUE(Suite::Start(options, simOptions, std::string(QRV_TEST_CONFIGS) + "/apps.rc", "Test Apps"))
+            << daemon->err();
     }
-    // Handshakes and waits for the whole reply: the client is then listed.
     void Handshake(const char* atom = "KinetropePassThruCommandEventType")
     {
-        client->request("~~VELM V7.5.0.6", atom);
-        ASSERT_TRUE(client->collectUntil([&](auto&) {
-            auto t = client->commandTexts();
-            return std::accumulate(t.begin(), t.end(), std::string()).find(kHandshake) != std::string::npos;
-        })) << daemon->err();
-    }
-    std::vector<XClientMessageEvent> Of(const char* atomName)
-    {
-        Atom a = client->atom(atomName);
-        std::vector<XClientMessageEvent> out;
-        for (const auto& m : client->messages())
-            if (m.message_type == a)
-                out.push_back(m);
-        return out;
-    }
-    bool WaitFor(const char* atomName, size_t count)
-    {
-        Atom a = client->atom(atomName);
-        return client->collectUntil([&](const std::vector<XClientMessageEvent>& ms) {
-            return static_cast<size_t>(std::count_if(ms.begin(), ms.end(),
-                                                     [&](const auto& m) { return m.message_type == a; })) >= count;
-        });
+        ASSERT_TRUE(Suite::Handshake(atom)) << daemon->err();
     }
 };
 

@@ -83,6 +83,8 @@ bool XClient::collectUntil(const std::function<bool(const std::vector<XClientMes
             XNextEvent(d_, &ev);
             if (ev.type == ClientMessage)
                 messages_.push_back(ev.xclient);
+            else if (ev.type == KeyPress || ev.type == KeyRelease)
+                keys_.push_back(ev.xkey);
         }
         if (done(messages_))
             return true;

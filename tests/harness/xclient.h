@@ -32,6 +32,8 @@ public:
     // Client messages received so far and until the condition holds on them.
     bool collectUntil(const std::function<bool(const std::vector<XClientMessageEvent>&)>& done, Millis timeout = 20s);
     std::vector<XClientMessageEvent>& messages() { return messages_; }
+    // Key events received so far (collected along with the messages).
+    std::vector<XKeyEvent>& keys() { return keys_; }
     // The text of the command messages received so far, joined.
     std::vector<std::string> commandTexts();
 
@@ -40,6 +42,7 @@ private:
     Window w_;
     Window daemon_ = 0;
     std::vector<XClientMessageEvent> messages_;
+    std::vector<XKeyEvent> keys_;
 };
 
 }  // namespace qrvtest
