@@ -388,6 +388,17 @@ TEST(TlWrite, FailedSaveKeepsTheOldFile)
     EXPECT_EQ(again.Read(path), TL_OK);
 }
 
+TEST(TlConfig, ShippedFilesRead)
+{
+    for (const char* name : {"default.rc", "buttons.rc"}) {
+        Config cfg;
+        EXPECT_EQ(cfg.Read(std::string(QRV_SHIPPED_RC) + "/" + name), TL_OK) << name;
+    }
+    Config buttons;
+    ASSERT_EQ(buttons.Read(std::string(QRV_SHIPPED_RC) + "/buttons.rc"), TL_OK);
+    EXPECT_EQ(buttons->buttonNumbers[buttons->buttonUser[1][10].index].number, 11);
+}
+
 // The shipped default: the built-in function list on buttons 1 to 24.
 TEST(TlConfig, ShippedDefault)
 {
