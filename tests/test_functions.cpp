@@ -32,8 +32,8 @@ struct FunctionsTest : ::testing::Test, Suite {
         sim->play(before + line + "\n");
         if (!WaitFor(kMotion, seen + 1))
             return {};
-        const short* s = Of(kMotion)[seen].data.s;
-        return std::vector<short>(s + 2, s + 8);
+        const XClientMessageEvent m = Of(kMotion)[seen];
+        return std::vector<short>(m.data.s + 2, m.data.s + 8);
     }
     static std::string Click(int button) { return "press " + std::to_string(button) + "\nrelease " + std::to_string(button) + "\n"; }
     static std::string Clicks(int button, int times)
