@@ -20,6 +20,7 @@
 #include "ktsim.h"
 #include "procinfo.h"
 #include "qrvinput.h"
+#include "suite.h"
 #include "xclient.h"
 
 using namespace qrvtest;
@@ -36,24 +37,12 @@ double Now()
 }
 
 // The suite running: device, daemon and a focused client that has shaken hands.
-struct Setup {
-    TempDir home;
-    Xvfb x;
-    std::unique_ptr<Ktsim> sim;
-    std::unique_ptr<Process> daemon;
-    std::unique_ptr<XClient> client;
-
+struct Setup : Suite {
     explicit Setup(std::vector<std::string> simOptions)
     {
         simOptions.insert(simOptions.end(), {"--sent", home / "sent"});
-        sim = std::make_unique<Ktsim>(home, "K520", simOptions);
-        daemon = std::make_unique<Process>(
-            std::vector<std::string>{Program("kinetroped"), "-d", sim->link()},
-            Process::Options{{x.env(), "HOME=" + home.path(), "QRV_SYSROOT=" + home.path()}});
-        client = std::make_unique<XClient>(x.display());
-        if (!client->daemonWindow() || !sim->waitReceived("BCcCcA\r"))
+        if (!Start({}, simOptions))
             throw std::runtime_error("the daemon did not start: " + daemon->err());
-        client->focus();
         if (!QRV_InputCheckForKinetrope(client->display(), client->window(), "bench"))
             throw std::runtime_error("no daemon found");
         // Until the daemon has answered, this client is not listed and its

@@ -35,14 +35,10 @@ bool sendFailed[3];  // motion, button, out-of-band: each failure is reported on
 void Log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void Log(const char* format, ...)
 {
-    if (!ctlFunc || !ctlFunc->logMessage)
-        return;
-    char text[512];
     va_list ap;
     va_start(ap, format);
-    vsnprintf(text, sizeof text, format, ap);
+    UdCtlVLogTo(ctlFunc, format, ap);
     va_end(ap);
-    ctlFunc->logMessage(text);
 }
 
 // The marking word: a fixed text mixed with the week of the year, so that

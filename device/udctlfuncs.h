@@ -3,6 +3,8 @@
 // shape; the daemon core fills the table.
 #pragma once
 
+#include <cstdarg>
+
 struct UdEvent;
 struct UdDevInfo;
 
@@ -27,3 +29,8 @@ struct UdCtlFuncs {
     int (*shutdown)();
     int (*setFlags)(const int flags[2]);
 };
+
+// A formatted message through a table's message service; nothing when the
+// table has none (modules other than the core log only this way).
+void UdCtlLogTo(const UdCtlFuncs* funcs, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void UdCtlVLogTo(const UdCtlFuncs* funcs, const char* format, va_list ap);

@@ -72,14 +72,10 @@ void UdDevPowerUpText(const UdDevPacket& p, UdEvent* ev, int* extra)
 
 void UdDevLog(const UdDevModule* m, const char* format, ...)
 {
-    if (!m->ctlFunc.logMessage)
-        return;
-    char text[512];
     va_list ap;
     va_start(ap, format);
-    vsnprintf(text, sizeof text, format, ap);
+    UdCtlVLogTo(&m->ctlFunc, format, ap);
     va_end(ap);
-    m->ctlFunc.logMessage(text);
 }
 
 namespace {

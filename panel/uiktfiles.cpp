@@ -19,14 +19,6 @@ namespace {
 
 constexpr int kNameSize = 128;
 
-void Log(const char* format, const char* value)
-{
-    if (!UdUi_data.ctlFunc.logMessage)
-        return;
-    char text[512];
-    snprintf(text, sizeof text, format, value);
-    UdUi_data.ctlFunc.logMessage(text);
-}
 
 std::string SystemDir()
 {
@@ -73,7 +65,7 @@ void ForEachFile(const std::string& dir, Each each)
 {
     DIR* d = opendir(dir.c_str());
     if (!d) {
-        Log("UdUi: Directory %s not found\n", dir.c_str());
+        UdCtlLogTo(&UdUi_data.ctlFunc, "UdUi: Directory %s not found\n", dir.c_str());
         return;
     }
     while (dirent* e = readdir(d))
