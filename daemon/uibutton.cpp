@@ -160,10 +160,11 @@ void RunOnRelease(int number, char* buffer)
     }
 }
 
+// Functions 12 to 29, 31 to 33, 60 and 61 do something; 30, 34 to 52, 54
+// to 58 and numbers outside 1..61 have no action.
 bool HasAction(int number)
 {
-    return (number >= 12 && number <= 29 && number != 30) || number == 31 || number == 32 || number == 33 ||
-           number == 60 || number == 61;
+    return (number >= 12 && number <= 29) || (number >= 31 && number <= 33) || number == 60 || number == 61;
 }
 
 int BuiltIn(int number, UdEvent* ev, int press, int b)
