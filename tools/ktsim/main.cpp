@@ -12,6 +12,7 @@
 #include <deque>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <string>
 #include <termios.h>
 #include <thread>
@@ -195,6 +196,12 @@ bool Simulator::Start()
         return false;
     }
     if (!opt_.link.empty()) {
+        // Only a link (an earlier simulator's) is replaced, never a real port or file.
+        struct stat st {};
+        if (lstat(opt_.link.c_str(), &st) == 0 && !S_ISLNK(st.st_mode)) {
+            fprintf(stderr, "ktsim: %s exists and is not a link; not replacing it\n", opt_.link.c_str());
+            return false;
+        }
         std::string temp = opt_.link + ".ktsim." + std::to_string(getpid());
         unlink(temp.c_str());
         if (symlink(slavePath_.c_str(), temp.c_str()) != 0 || rename(temp.c_str(), opt_.link.c_str()) != 0) {
