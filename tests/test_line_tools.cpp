@@ -118,3 +118,17 @@ TEST(Kttest, ReportsALostDevice)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Ktsim, LeavesAnythingButALinkAlone)
+{
+    TempDir dir;
+    WriteFile(dir / "port", "a real file\n");
+    Process p({Program("ktsim"), "--link", dir / "port"});
+    EXPECT_EQ(p.wait(), 1);
+    EXPECT_EQ(ReadFile(dir / "port"), "a real file\n");
+    EXPECT_NE(p.err().find("not a link"), std::string::npos);
+}
+
+}  // namespace
