@@ -55,6 +55,9 @@ struct UdDevInfo {
 };
 
 inline constexpr int UD_EVENT_TEXT_MAX = 1024;
+// Room for an out-of-band text (from byte 5) of the longest length and its
+// terminator, rounded up to whole 32-bit words.
+inline constexpr size_t UD_EVENT_SIZE = (5 + UD_EVENT_TEXT_MAX + 1 + 3) / 4 * 4;
 
 // One device event. Its numeric form is twelve 32-bit fields; text events
 // overlay the same record: device and key texts start at byte 4 (just after
@@ -68,8 +71,8 @@ struct UdEvent {
     int32_t released;
     int32_t axes[6];
     int32_t period;
-    // The rest of the text area: up to 1024 characters from byte 5, and a NUL.
-    char textTail[5 + UD_EVENT_TEXT_MAX + 1 - 48 + 2];
+    // The rest of the text area.
+    char textTail[UD_EVENT_SIZE - 48];
 };
 
 static_assert(offsetof(UdEvent, kind) == 0);
@@ -79,8 +82,7 @@ static_assert(offsetof(UdEvent, pressed) == 12);
 static_assert(offsetof(UdEvent, released) == 16);
 static_assert(offsetof(UdEvent, axes) == 20);
 static_assert(offsetof(UdEvent, period) == 44);
-static_assert(sizeof(UdEvent) >= 5 + UD_EVENT_TEXT_MAX + 1);
-static_assert(sizeof(UdEvent) % 4 == 0);
+static_assert(sizeof(UdEvent) == UD_EVENT_SIZE);
 
 inline constexpr size_t UD_TEXT_OFFSET = 4;
 inline constexpr size_t UD_OOB_TEXT_OFFSET = 5;
