@@ -21,7 +21,6 @@
 #include "procinfo.h"
 #include "qrvinput.h"
 #include "suite.h"
-#include "xclient.h"
 
 using namespace qrvtest;
 using Clock = std::chrono::steady_clock;
