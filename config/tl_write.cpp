@@ -1,20 +1,16 @@
 // Writing a configuration record as a format 5.1 file that a person can read
-// and edit. The text is built whole, then written to a temporary file beside
-// the target and renamed over it, so that a failed save never leaves a
-// truncated file in place of the user's settings.
+// and edit. The text is built whole, then saved by TlSaveFile, so that a
+// failed save never leaves a truncated file in place of the user's settings.
 #include <algorithm>
-#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <string>
-#include <unistd.h>
 
 #include "tlconfig.h"
+#include "tlsave.h"
 #include "tlwrite.h"
 
 namespace {
@@ -349,35 +345,6 @@ void DeviceSection(std::string& out, const TlConfig* c, int d)
     }
 }
 
-// Writes all of the text to a new file beside the target, then puts it in
-// the target's place; on any failure the target is as it was.
-int Save(const std::string& text, const char* path)
-{
-    std::string temp = std::string(path) + ".XXXXXX";
-    int fd = mkstemp(temp.data());
-    if (fd < 0)
-        return TL_FILE_ERROR;
-    // The new file keeps the permissions of the one it replaces.
-    struct stat old {};
-    bool ok = fchmod(fd, stat(path, &old) == 0 ? (old.st_mode & 07777) : 0644) == 0;
-    for (size_t done = 0; ok && done < text.size();) {
-        ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        ok = n > 0;
-        if (ok)
-            done += static_cast<size_t>(n);
-    }
-    ok = ok && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    ok = ok && rename(temp.c_str(), path) == 0;
-    if (!ok) {
-        unlink(temp.c_str());
-        return TL_FILE_ERROR;
-    }
-    return TL_OK;
-}
-
 }  // namespace
 
 const char* TlOnOff(int flag)
@@ -422,5 +389,5 @@ int TlWriteConfigFile(TlConfig* c, const char* path)
 {
     std::string text;
     int rc = TlConfigText(c, text);
-    return rc == TL_OK ? Save(text, path) : rc;
+    return rc == TL_OK ? TlSaveFile(path, text) : rc;
 }

@@ -143,6 +143,7 @@ enum : int {
     TL_BAD_KEY = -4,
     TL_OUT_OF_MEMORY = -5,
     TL_NEW_FORMAT = -6,
+    TL_OWNER_ERROR = -7,  // a save could not keep the file's owner; the file is as it was
 };
 
 void TlInitConfigStructure(TlConfig* config);

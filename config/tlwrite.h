@@ -8,7 +8,8 @@
 
 // Writes the record as a format 5.1 file (and marks it 5.1). 0; -1 for no
 // record; -2 for a record of format 4 or older; -3 when the file cannot be
-// written, in which case any file already at the path is left as it was.
+// written and -7 when its owner could not be kept, in which case any file
+// already at the path is left as it was (see TlSaveFile).
 int TlWriteConfigFile(TlConfig* config, const char* path);
 
 // The text TlWriteConfigFile writes.
