@@ -1,6 +1,7 @@
 // Button remapping: what a device button does under the configuration in
 // force. It may be renumbered for the application, type a keystroke macro,
 // run a built-in function of the daemon, or do nothing.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -67,15 +68,18 @@ void ToggleGroup(int group, int bit, int onText, char* buffer)
     Put(buffer, (Mask() & bit) ? onText : onText + 1);
 }
 
+// Halves (step -1) or doubles (step +1) the overall factor within 1/128 to
+// 64. A factor outside that range, which only a file can give, stays as it
+// is rather than jumping the wrong way to the nearest end.
 void StepSensitivity(int step)
 {
     float* sens = UdUi_data.config.currentSens[UdUi_data.deviceClass];
-    int s = UiKt_ScaleFactorToSlider(sens[6]) + step;
-    if (s < 0)
-        s = 0;  // 1/128 at the least
-    if (s > 13)
-        s = 13;  // 64 at the most
-    sens[6] = UiKt_SliderToScaleFactor(s);
+    const float old = sens[6];
+    // The slider's lowest position is 1/64; 1/128 itself is step 0.
+    int s = old <= UiKt_SliderToScaleFactor(0) ? 0 : UiKt_ScaleFactorToSlider(old);
+    float factor = UiKt_SliderToScaleFactor(std::clamp(s + step, 0, 13));
+    if (step > 0 ? factor > old : factor < old)
+        sens[6] = factor;
     UdUi_UpdateActiveScreen();
     Beep();
 }

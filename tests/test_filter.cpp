@@ -209,10 +209,22 @@ TEST_F(FilterTest, SensitivitySteps)
     c.currentSens[d][6] = 0.7f;
     Click(6);
     EXPECT_EQ(Overall(), 2.0f);
-    EXPECT_EQ(beeps.size(), 32u);
+    // Factors only a file can give never step the wrong way.
+    struct Case {
+        float from;
+        int button;
+        float to;
+    } cases[] = {{100.0f, 6, 100.0f}, {100.0f, 5, 64.0f}, {1.0f / 256, 5, 1.0f / 256},
+                 {1.0f / 256, 6, 1.0f / 64}, {1.0f / 128, 6, 1.0f / 64}};
+    for (const Case& k : cases) {
+        c.currentSens[d][6] = k.from;
+        Click(k.button);
+        EXPECT_EQ(Overall(), k.to) << k.from << " button " << k.button;
+    }
+    EXPECT_EQ(beeps.size(), 37u);
     UdUi_ParseCommandArgs("-x-nobeepy");
     Click(6);
-    EXPECT_EQ(beeps.size(), 32u) << "-nobeep, even inside another word";
+    EXPECT_EQ(beeps.size(), 37u) << "-nobeep, even inside another word";
 }
 
 TEST_F(FilterTest, SingleAxisPanAndZoom)
