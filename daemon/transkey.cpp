@@ -25,14 +25,15 @@ unsigned ModifierOf(KeySym sym)
     }
 }
 
-// The key's second keysym column: what it gives with Shift.
+// Whether the key gives `sym` only with Shift: in its second keysym column
+// and not its first (F3 holds F3 in both, and must not become Shift+F3).
 bool IsShiftedSymbol(KeyCode code, KeySym sym)
 {
     if (code == 0)
         return false;
     int perKey = 0;
     KeySym* syms = XGetKeyboardMapping(display, code, 1, &perKey);
-    bool shifted = syms && perKey > 1 && syms[1] == sym;
+    bool shifted = syms && perKey > 1 && syms[1] == sym && syms[0] != sym;
     if (syms)
         XFree(syms);
     return shifted;

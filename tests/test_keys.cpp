@@ -87,6 +87,7 @@ TEST_F(KeysTest, ParsesMacros)
         {"<Shift_L>", {}},
         {"a/", {{XK_a, 0}, {XK_slash, 0}}},
         {"<exclam>", {{XK_exclam, KEY_SHIFT}}},  // a shifted symbol brings Shift along
+        {"<F3><Return>", {{XK_F3, 0}, {XK_Return, 0}}},  // the same symbol in both columns
         {"<Return", {{XK_Return, 0}}},           // the name ends with the text
         {"<NoSuchKey>", {{NoSymbol, 0}}},
     };
