@@ -7,9 +7,11 @@
 
 #include "udcom.h"
 
-int UdDevDecodeEscapes(const unsigned char* packet, int length, unsigned char* out)
+int UdDevDecodeEscapes(const unsigned char* packet, int length, unsigned char* out, bool* broken)
 {
     int o = 0;
+    if (broken)
+        *broken = false;
     for (int i = 0; i < length;) {
         unsigned char c = packet[i++];
         if (c != '^' || i >= length) {
@@ -21,7 +23,11 @@ int UdDevDecodeEscapes(const unsigned char* packet, int length, unsigned char* o
         case 'S': out[o++] = 0x13; break;
         case 'M': out[o++] = 0x0D; break;
         case '^': out[o++] = '^'; break;
-        default: o = 1; break;  // a broken escape: keep the kind byte only
+        default:  // a broken escape: keep the kind byte only
+            o = 1;
+            if (broken)
+                *broken = true;
+            break;
         }
     }
     return o;
@@ -124,14 +130,17 @@ int FrameOne(UdDevModule* m, UdEvent* ev, UdDevPacketHandler handler)
     int length = static_cast<int>(end - m->recv) + 1;
 
     UdDevPacket p{};
+    bool broken = false;
     p.bytes = m->packet;
-    p.decodedLength = UdDevDecodeEscapes(m->recv, length, m->packet);
+    p.decodedLength = UdDevDecodeEscapes(m->recv, length, m->packet, &broken);
     p.raw = m->recv;
     p.length = length;
     p.next = length < m->recvCount ? m->recv[length] : -1;
 
+    // A packet with a broken escape decodes shorter than it came, and the
+    // rest could pass for another packet's bytes: it is unknown.
     int extra = 0;
-    int reported = handler(m, p, ev, &extra);
+    int reported = broken ? 0 : handler(m, p, ev, &extra);
     LogPacket(m, reported, ev->kind);
 
     int consumed = std::min(length + (extra ? 1 : 0), m->recvCount);
@@ -144,11 +153,27 @@ int FrameOne(UdDevModule* m, UdEvent* ev, UdDevPacketHandler handler)
 
 int UdDevFrame(UdDevModule* m, const unsigned char* in, int count, UdEvent* ev, UdDevPacketHandler handler)
 {
-    int room = UD_RECV_SIZE - m->recvCount;
-    int take = std::clamp(count, 0, room);
+    count = std::max(count, 0);
+    if (m->skipping) {
+        auto* end = static_cast<const unsigned char*>(std::memchr(in, '\r', static_cast<size_t>(count)));
+        if (!end)
+            return 0;
+        m->skipping = 0;
+        count -= static_cast<int>(end + 1 - in);
+        in = end + 1;
+    }
+    int take = std::min(count, UD_RECV_SIZE - m->recvCount);
     if (take > 0) {
         std::memcpy(m->recv + m->recvCount, in, static_cast<size_t>(take));
         m->recvCount += take;
+    }
+    if (m->recvCount == UD_RECV_SIZE && !std::memchr(m->recv, '\r', UD_RECV_SIZE)) {
+        // No packet is this long: noise, or a device at the wrong speed.
+        // Without this the buffer would stay full and no packet end again.
+        UdDevLog(m, "UdDev: Packet too long, skipping to the next one\n");
+        m->recvCount = 0;
+        m->skipping = 1;
+        return UdDevFrame(m, in + take, count - take, ev, handler);
     }
     return FrameOne(m, ev, handler);
 }
@@ -200,6 +225,7 @@ void UdDevModuleTakeIdentity(UdDevModule* m, const UdDevInfo* info)
     d.present = info->present;
     d.rightHanded = info->rightHanded;
     m->recvCount = 0;
+    m->skipping = 0;
     m->zeroMotion = 0;
 }
 

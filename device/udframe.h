@@ -16,6 +16,7 @@ struct UdDevModule {
     UdDevInfo devData;                     // follows what the device reports; fd -1 while closed
     unsigned char recv[UD_RECV_SIZE];      // bytes received and not yet framed
     int recvCount;
+    int skipping;                          // dropping an over-long packet up to its carriage return
     unsigned char packet[UD_RECV_SIZE];    // the packet being handled, escapes decoded
     int zeroMotion;                        // the last motion packet was all zero
     UdCtlFuncs ctlFunc;                    // the daemon's services, copied at init
@@ -39,14 +40,17 @@ using UdDevPacketHandler = int (*)(UdDevModule* m, const UdDevPacket& p, UdEvent
 // 0 when no whole packet has arrived, UD_DEVICE_ERROR when closed.
 int UdDevReceive(UdDevModule* m, UdEvent* ev, UdDevPacketHandler handler);
 
-// The same for bytes already read: appends them (what does not fit in the
-// receive buffer is dropped) and frames at most one packet.
+// The same for bytes already read: appends them and frames at most one
+// packet. Bytes that do not fit behind a whole packet are dropped; a buffer
+// that fills without a carriage return is emptied, and framing takes up
+// again after the next carriage return.
 int UdDevFrame(UdDevModule* m, const unsigned char* in, int count, UdEvent* ev, UdDevPacketHandler handler);
 
 // Decodes the escapes of a packet ("^Q" 0x11, "^S" 0x13, "^M" 0x0D, "^^" "^")
 // into out, which holds at least length bytes; returns the decoded length.
-// After "^" and any other byte decoding starts again at out[1].
-int UdDevDecodeEscapes(const unsigned char* packet, int length, unsigned char* out);
+// After "^" and any other byte decoding starts again at out[1], and *broken
+// (when given) is set: such a packet is reported as unknown.
+int UdDevDecodeEscapes(const unsigned char* packet, int length, unsigned char* out, bool* broken = nullptr);
 
 // Zero-motion suppression: sets the kind of a motion event from its axes and
 // returns 1 when it is to be reported (a rest packet only after motion).

@@ -119,14 +119,47 @@ TEST_F(FramingTest, ExtraByteIsRemovedWithThePacket)
     EXPECT_EQ(m.recvCount, 0);
 }
 
-TEST_F(FramingTest, FullBufferDropsNewBytes)
+TEST_F(FramingTest, FullBufferEndingInACarriageReturnIsAPacket)
 {
     EXPECT_EQ(Feed(std::string(UD_RECV_SIZE - 1, 'x')), 0);
     EXPECT_EQ(Feed("\rlost\r"), UD_EVENT_READY);  // only the carriage return fitted
     EXPECT_EQ(r.raw[0].size(), static_cast<size_t>(UD_RECV_SIZE));
     EXPECT_EQ(m.recvCount, 0);
-    EXPECT_EQ(Feed(std::string(2 * UD_RECV_SIZE, 'y')), 0);
-    EXPECT_EQ(m.recvCount, UD_RECV_SIZE);
+}
+
+// Line noise, or a device talking at the wrong speed, fills the buffer
+// without a carriage return: what it holds is dropped and framing takes up
+// again after the next carriage return, however the line hands the bytes over.
+TEST_F(FramingTest, OverlongPacketIsSkippedToTheNextOne)
+{
+    const std::string noise(1100, 'y');
+    for (size_t chunk : {size_t{1}, size_t{UD_READ_CHUNK}, noise.size()}) {
+        SCOPED_TRACE(chunk);
+        r = Recorder{};
+        const std::string line = noise + "D-end of the noise\rK1\rK2\r";
+        for (size_t at = 0; at < line.size(); at += chunk)
+            Feed(line.substr(at, chunk));
+        while (Feed("") == UD_EVENT_READY) {
+        }
+        EXPECT_EQ(r.raw, (std::vector<std::string>{"K1\r", "K2\r"}));
+        EXPECT_EQ(m.recvCount, 0);
+    }
+    // Noise much longer than the buffer, then a packet in the same read.
+    r = Recorder{};
+    EXPECT_EQ(Feed(std::string(3 * UD_RECV_SIZE, 'z') + "\rK3\r"), UD_EVENT_READY);
+    EXPECT_EQ(r.raw, std::vector<std::string>{"K3\r"});
+}
+
+TEST_F(FramingTest, BrokenEscapeMakesThePacketUnknown)
+{
+    // "^z" is no escape: the packet would decode to the four bytes of a
+    // button packet. No family handler sees it.
+    EXPECT_EQ(Feed(".^z@A\r"), UD_NO_EVENT);
+    EXPECT_TRUE(r.decoded.empty());
+    EXPECT_EQ(logged, std::vector<std::string>{"UdDev: Unknown packet.^z@A\r\n"});
+    EXPECT_EQ(m.recvCount, 0);
+    EXPECT_EQ(Feed(".^^A\r"), UD_EVENT_READY);  // a sound escape passes
+    EXPECT_EQ(r.decoded, std::vector<std::string>{".^A\r"});
 }
 
 TEST_F(FramingTest, LogsByOutcome)

@@ -107,6 +107,27 @@ TEST_F(XcmTest, ButtonNumbers)
     (void)release;
 }
 
+// Noise longer than the receive buffer costs the packet it runs into, and
+// no more.
+TEST_F(XcmTest, MotionResumesAfterAnOverlongPacket)
+{
+    Start();
+    Handshake();
+    sim->play("raw \"" + std::string(1100, 'n') + "\"\nmotion 7 0 0 0 0 0\nmotion 8 0 0 0 0 0\n");
+    ASSERT_TRUE(WaitFor("KinetropeMotionEventType", 1)) << daemon->err();
+    EXPECT_EQ(Of("KinetropeMotionEventType")[0].data.s[2], 8);
+}
+
+// A broken escape leaves four bytes that look like a press of button 1.
+TEST_F(XcmTest, GarbledPacketGivesNoEvent)
+{
+    Start();
+    Handshake();
+    sim->play("hand left\nraw \".^z@A\\r\"\nmotion 1 0 0 0 0 0\n");
+    ASSERT_TRUE(WaitFor("KinetropeMotionEventType", 1)) << daemon->err();
+    EXPECT_TRUE(Of("KinetropeButtonPressEventType").empty());
+}
+
 TEST_F(XcmTest, OlderAtomSet)
 {
     Start({"-V5"});
