@@ -3,6 +3,9 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -345,9 +348,24 @@ int CheckVersion(char* text)
 
 }  // namespace
 
+FILE* TlOpenText(const char* path)
+{
+    // Without O_NONBLOCK the open of a FIFO waits for a writer.
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    struct stat st {};
+    FILE* file = nullptr;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && fcntl(fd, F_SETFL, 0) == 0)
+        file = fdopen(fd, "rb");
+    if (!file)
+        close(fd);
+    return file;
+}
+
 int TlGetSingleToken(const char* key, const char* section, const char* path, TlTokenValue* value)
 {
-    FILE* file = fopen(path, "rb");
+    FILE* file = TlOpenText(path);
     if (!file)
         return TL_CANNOT_OPEN;
     char* text = TlReadText(file);

@@ -585,7 +585,7 @@ int TlReadConfigFile(TlConfig* c, const char* path)
 {
     if (!c)
         return TL_NULL_RECORD;
-    FILE* file = fopen(path, "rb");
+    FILE* file = TlOpenText(path);
     if (!file)
         return TL_FILE_ERROR;
     char* text = TlReadText(file);

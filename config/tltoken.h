@@ -48,6 +48,11 @@ int TlExtractToken(char* pos, TlTokenValue* value);
 void TlToUpper(TlTokenValue* value);
 void TlFreeTokenValue(TlTokenValue* value);
 
+// Opens a configuration file for reading; null when it cannot be opened or
+// is not a regular file (a FIFO or a device in a configuration directory
+// would block or never end). A link to a regular file is followed.
+FILE* TlOpenText(const char* path);
+
 // The whole text of an open file, up to its end or a 0xFF byte, followed by
 // two NULs; null when out of memory. Release with free().
 char* TlReadText(FILE* file);

@@ -119,9 +119,9 @@ void UdInitGetCurrentConfig(char* buffer, int size)
 {
     std::string user = std::string(UdUi_data.homeDir) + "/.qrvrc";
     std::string system = qrv::SysPath(std::string(qrv::kInstallDir) + "/.qrvrc");
-    FILE* f = fopen(user.c_str(), "r");
+    FILE* f = TlOpenText(user.c_str());
     if (!f)
-        f = fopen(system.c_str(), "r");
+        f = TlOpenText(system.c_str());
     if (!f) {
         snprintf(buffer, static_cast<size_t>(size), "%s", UdUi_data.strings[122]);
         return;

@@ -13,6 +13,7 @@
 #include <random>
 #include <sstream>
 #include <sys/select.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "harness.h"
@@ -223,6 +224,19 @@ TEST_F(OnXTest, UnknownWindowManagerWhenOneIsRequired)
     MarkRootWindow(x.display(), "_MOTIF_WM_INFO");
     Process q({kDaemon, "-demo", "-require_supported_wm"}, {Env({x.env()})});
     EXPECT_TRUE(WaitInLoop(q)) << q.err();
+}
+
+// A FIFO or a device among the configuration files is passed over: neither
+// blocks the start.
+TEST_F(OnXTest, SpecialFilesAmongTheConfigurationsDoNotBlock)
+{
+    const std::string dir = home / ".qorvane";
+    ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
+    ASSERT_EQ(mkfifo((dir + "/fifo.rc").c_str(), 0600), 0);
+    ASSERT_EQ(symlink("/dev/zero", (dir + "/zero.rc").c_str()), 0);
+    ASSERT_EQ(mkfifo((home / ".qrvrc").c_str(), 0600), 0);
+    Process p({kDaemon, "-demo"}, {Env({x.env()})});
+    EXPECT_TRUE(WaitInLoop(p)) << p.err();
 }
 
 // ---- reporting ----

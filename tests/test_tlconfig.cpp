@@ -5,12 +5,15 @@
 #include <csignal>
 #include <filesystem>
 #include <cstring>
+#include <functional>
+#include <sys/stat.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "harness.h"
 #include "tlconfig.h"
+#include "tltoken.h"
 #include "tlwrite.h"
 
 using namespace qrvtest;
@@ -174,6 +177,60 @@ TEST(TlConfig, ResultCodes)
     Config cfg;
     EXPECT_EQ(cfg.Read(dir / "missing.rc"), TL_FILE_ERROR);
     EXPECT_EQ(TlReadConfigFile(nullptr, (dir / "f.rc").c_str()), TL_NULL_RECORD);
+}
+
+// What a reader does with a path, run in a child so that a read that never
+// ends fails the test instead of hanging it; -100 for "still running".
+int WithinSeconds(const std::function<int()>& read)
+{
+    pid_t pid = fork();
+    if (pid == 0)
+        _exit(-read());
+    int status = 0;
+    bool ended = WaitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 5s);
+    if (!ended) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        return -100;
+    }
+    return WIFEXITED(status) ? -WEXITSTATUS(status) : -101;
+}
+
+// Only regular files are read: a FIFO would block the open for ever, a
+// device would read for ever. A link to a regular file is followed.
+TEST(TlConfig, OnlyRegularFilesAreRead)
+{
+    TempDir dir;
+    ASSERT_EQ(mkfifo((dir / "fifo.rc").c_str(), 0600), 0);
+    ASSERT_EQ(symlink("/dev/zero", (dir / "zero.rc").c_str()), 0);
+    ASSERT_EQ(mkdir((dir / "dir.rc").c_str(), 0700), 0);
+    ASSERT_EQ(symlink((kConfigs + "/full.rc").c_str(), (dir / "link.rc").c_str()), 0);
+    struct Case {
+        const char* name;
+        int record, token;
+    } cases[] = {
+        {"fifo.rc", TL_FILE_ERROR, TL_CANNOT_OPEN},
+        {"zero.rc", TL_FILE_ERROR, TL_CANNOT_OPEN},
+        {"dir.rc", TL_FILE_ERROR, TL_CANNOT_OPEN},
+        {"link.rc", TL_OK, TL_FOUND},
+    };
+    for (const Case& c : cases) {
+        const std::string path = dir / c.name;
+        EXPECT_EQ(WithinSeconds([&] {
+                      Config cfg;
+                      return cfg.Read(path);
+                  }),
+                  c.record)
+            << c.name;
+        EXPECT_EQ(WithinSeconds([&] {
+                      TlTokenValue v{};
+                      int rc = TlGetSingleToken("APPLICATION_NAME", "IDENTIFICATION", path.c_str(), &v);
+                      TlFreeTokenValue(&v);
+                      return rc;
+                  }),
+                  c.token)
+            << c.name;
+    }
 }
 
 TEST(TlConfig, DefaultsWhereTheFileIsSilent)
