@@ -40,9 +40,10 @@ void UdCtlErrorMessage(const char* text);
 void UdCtlLogf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void UdCtlErrorf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// Appends text and a newline to the log file at path in one write. A link or
-// anything but a regular file at that name is refused; a new file is made
-// readable and writable by its owner only. false when it cannot be written.
+// Appends text and a newline to the log file at path in one write. A link,
+// anything but a regular file, a file of another user or one with a second
+// name is refused; a new file is made readable and writable by its owner
+// only. false when it cannot be written.
 bool UdCtlAppendLogLine(const char* path, const char* text);
 
 // The services.

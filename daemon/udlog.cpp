@@ -29,8 +29,9 @@ bool WriteAll(int fd, const std::string& line)
 }
 
 // Writes "text\n" either to standard error or to the first of two files that
-// can be opened. The daemon may run as root in a world-writable /tmp, so the
-// files are never followed through a link.
+// can be opened. The daemon may run as root in a world-writable /tmp, so a
+// file is never followed through a link, and only written when it is ours
+// alone: a regular file of the effective user with no second name.
 void Report(const char* text, const char* primary, const char* fallback)
 {
     if (!udCtlData.logToFile) {
@@ -56,7 +57,8 @@ bool UdCtlAppendLogLine(const char* path, const char* text)
     if (fd < 0)
         return false;
     struct stat st {};
-    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && WriteAll(fd, std::string(text) + '\n');
+    bool ours = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() && st.st_nlink == 1;
+    bool ok = ours && WriteAll(fd, std::string(text) + '\n');
     close(fd);
     return ok;
 }

@@ -10,6 +10,7 @@
 #include <optional>
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <random>
 #include <sstream>
 #include <sys/select.h>
@@ -283,6 +284,29 @@ TEST_F(OnXTest, MessagesNeverFollowAPlantedLink)
     EXPECT_EQ(ReadFile(victim), "keep\n");
     EXPECT_NE(logged.find("UdCtl: Home directory: " + home.path() + "\n"), std::string::npos) << logged;
     EXPECT_EQ(p.err(), "");
+}
+
+// Root's messages never go into a file another user prepared at their name.
+TEST_F(OnXTest, MessagesSkipAFilePreparedByAnotherUser)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to prepare a file for another user";
+    const passwd* nobody = getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr);
+    Process p({kDaemon, "-demo", "-debug", "-E"}, {Env({x.env()}), true});
+    std::string pid = std::to_string(p.pid());
+    std::string primary = "/tmp/ktrope.txt." + pid, fallback = "/tmp/ktrope.user." + pid;
+    unlink(fallback.c_str());
+    WriteFile(primary, "");
+    ASSERT_EQ(chown(primary.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    p.release();
+
+    ASSERT_TRUE(WaitInLoop(p)) << p.err();
+    std::string prepared = ReadFile(primary), logged = ReadFile(fallback);
+    unlink(primary.c_str());
+    unlink(fallback.c_str());
+    EXPECT_EQ(prepared, "");
+    EXPECT_NE(logged.find("UdCtl: Home directory: " + home.path() + "\n"), std::string::npos) << logged;
 }
 
 // ---- started by init ----

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -112,6 +113,28 @@ TEST(LogFile, RefusesLinksAndOtherFiles)
     std::string fifo = dir / "fifo";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     EXPECT_FALSE(UdCtlAppendLogLine(fifo.c_str(), "x"));  // and does not hang
+}
+
+// A log file in a world-writable directory could be prepared by anyone:
+// one that belongs to another user, or has a second name, is not written.
+TEST(LogFile, RefusesFilesOfOthersAndFilesWithTwoNames)
+{
+    TempDir dir;
+    std::string twice = dir / "ktrope.txt", other = dir / "elsewhere";
+    WriteFile(twice, "keep\n");
+    ASSERT_EQ(link(twice.c_str(), other.c_str()), 0);
+    EXPECT_FALSE(UdCtlAppendLogLine(twice.c_str(), "x"));
+    EXPECT_EQ(ReadFile(other), "keep\n");
+
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to give a file to another user";
+    const passwd* nobody = getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr);
+    std::string theirs = dir / "ktrope.user";
+    WriteFile(theirs, "theirs\n");
+    ASSERT_EQ(chown(theirs.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    EXPECT_FALSE(UdCtlAppendLogLine(theirs.c_str(), "x"));
+    EXPECT_EQ(ReadFile(theirs), "theirs\n");
 }
 
 }  // namespace
