@@ -1,10 +1,16 @@
 // The simulated device's script lines and packet bytes.
 #include <gtest/gtest.h>
 
+#include <csignal>
+
+#include "harness.h"
+#include "ktsim.h"
 #include "packets.h"
+#include "procinfo.h"
 #include "script.h"
 
 using namespace ktsim;
+using namespace qrvtest;
 
 namespace {
 
@@ -76,6 +82,23 @@ TEST(KtsimPackets, K520IdentificationPositions)
     EXPECT_EQ(fromOne[29], 'L');
     EXPECT_EQ(fromOne.substr(60, 4), "3.10");
     EXPECT_GT(fromOne.size(), 80u);
+}
+
+// A signal ends the simulator even while nobody reads the line and its
+// writes are stuck.
+TEST(KtsimProgram, EndsOnSigtermWhileTheLineIsFull)
+{
+    TempDir dir;
+    Ktsim sim(dir, "K520", {"--now", "--baud", "0"});
+    sim.play("stream 100000 0\n");
+    // Stuck: in a write, or waiting for room with nothing else to do (a
+    // poll on two descriptors, the line and the signal pipe).
+    ASSERT_TRUE(WaitFor([&] {
+        Blocked b = BlockedIn(sim.process().pid());
+        return b.call == 1 || (b.call == 7 && b.arg1 == 2);
+    }));
+    sim.process().kill(SIGTERM);
+    EXPECT_EQ(sim.process().wait(5s), 0);
 }
 
 }  // namespace

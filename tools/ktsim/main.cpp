@@ -134,6 +134,7 @@ public:
     void Stop();
 
 private:
+    bool Pause(Clock::time_point until);
     void Send(const std::string& bytes);
     void HostBytes();
     void HostCommand(const std::string& command);
@@ -175,6 +176,8 @@ bool Simulator::Start()
         perror("ktsim: pseudo-terminal");
         return false;
     }
+    // Writes that the line cannot take wait in Send, where a signal can end them.
+    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
     slavePath_ = ptsname(master_);
     // Keep the device side open ourselves, raw and without echo until the
     // host sets the line up, so that the line never hangs up between hosts.
@@ -237,18 +240,43 @@ void Simulator::Stop()
         fclose(sent_);
 }
 
+// Waits until the time given, or until a signal asks the simulator to stop
+// (then false).
+bool Simulator::Pause(Clock::time_point until)
+{
+    for (;;) {
+        auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now()).count();
+        if (left <= 0)
+            return true;
+        pollfd p{stopPipe[0], POLLIN, 0};
+        if (poll(&p, 1, static_cast<int>(std::min<long>(left, 1000))) > 0 && (p.revents & POLLIN)) {
+            quit_ = true;
+            return false;
+        }
+    }
+}
+
 // Writes bytes as the line would carry them: at most baud/10 bytes a second.
+// While nobody reads the device side the line stays full; a signal still
+// ends the simulator then.
 void Simulator::Send(const std::string& bytes)
 {
-    if (opt_.baud > 0)
-        std::this_thread::sleep_until(lineFree_);
+    if (quit_ || (opt_.baud > 0 && !Pause(lineFree_)))
+        return;
     size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = write(master_, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno != EINTR)
-            return;
-        if (n > 0)
+        if (n > 0) {
             done += static_cast<size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno != EINTR && errno != EAGAIN)
+            return;
+        pollfd fds[2] = {{stopPipe[0], POLLIN, 0}, {master_, POLLOUT, 0}};
+        if (poll(fds, 2, -1) > 0 && (fds[0].revents & POLLIN)) {
+            quit_ = true;
+            return;
+        }
     }
     if (opt_.baud > 0)
         lineFree_ = std::max(lineFree_, Clock::now()) +
