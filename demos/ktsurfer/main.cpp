@@ -105,6 +105,9 @@ int main()
                 state.mousex = ev.xbutton.x;
                 state.mousey = ev.xbutton.y;
                 state.picking_mode = 1;
+                // Picked now as well: a quick click's release may come
+                // before the next redraw, which would then pick nothing.
+                Pick(state);
             }
             redraw = true;
             break;

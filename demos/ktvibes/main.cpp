@@ -18,7 +18,7 @@ Vibes state;
 
 void TraceLoad()
 {
-    demowin::Trace("load e %.6f theta %.6f shear_x %.6f shear_z %.6f released %d", state.e, state.theta,
+    demowin::Trace("load e %.7g theta %.7g shear_x %.7g shear_z %.7g released %d", state.e, state.theta,
                    state.shear_x, state.shear_z, state.ball_released);
 }
 
@@ -82,9 +82,9 @@ int KtButtonReleaseEvent(Display* d, int button, void*)
             const FrameResult r = Frame(state, clock, demowin::TimeOfDay());
             if (r.lastFrame) {
                 animating = false;
-                demowin::Trace("rest e %.6f shear_x %.6f shear_z %.6f", state.e, state.shear_x, state.shear_z);
+                demowin::Trace("rest e %.7g shear_x %.7g shear_z %.7g", state.e, state.shear_x, state.shear_z);
             } else if (state.ball_released) {
-                demowin::Trace("ring e %.6f shear_x %.6f shear_z %.6f", state.e, state.shear_x, state.shear_z);
+                demowin::Trace("ring e %.7g shear_x %.7g shear_z %.7g", state.e, state.shear_x, state.shear_z);
             }
             DrawFrame(x, state, r);
             continue;
