@@ -52,16 +52,22 @@ std::string ConsoleUser()
     return user;
 }
 
+enum class Identity { Taken, Kept, Failed };
+
 // Drops every privilege of root for the user's: group, supplementary groups,
-// then user id, each checked. Returns false if any step failed.
-bool BecomeUser(const passwd* pw)
+// then user id, each checked. A daemon that is not root cannot become
+// anyone else and keeps its own identity.
+Identity BecomeUser(const passwd* pw)
 {
     if (geteuid() != 0)
-        return getuid() == pw->pw_uid;  // not root: only the user itself may go on
+        return getuid() == pw->pw_uid ? Identity::Taken : Identity::Kept;
     if (setgid(pw->pw_gid) != 0 || initgroups(pw->pw_name, pw->pw_gid) != 0 || setuid(pw->pw_uid) != 0)
-        return false;
-    // Root must be gone for good.
-    return getuid() == pw->pw_uid && geteuid() == pw->pw_uid && getgid() == pw->pw_gid && setuid(0) != 0;
+        return Identity::Failed;
+    if (pw->pw_uid == 0)
+        return Identity::Taken;  // root at the console: root is who was asked for
+    // Any other user: root must be gone for good.
+    bool gone = getuid() == pw->pw_uid && geteuid() == pw->pw_uid && getgid() == pw->pw_gid && setuid(0) != 0;
+    return gone ? Identity::Taken : Identity::Failed;
 }
 
 }  // namespace
@@ -119,7 +125,17 @@ int SetXAuth()
         return 0;
     SetHome(pw->pw_dir);
     setenv("HOME", udCtlData.homeDir, 1);
-    if (!BecomeUser(pw)) {
+    switch (BecomeUser(pw)) {
+    case Identity::Taken:
+        break;
+    case Identity::Kept: {
+        const passwd* self = getpwuid(getuid());
+        UdCtlErrorf("Could not take the identity of user %s, going on as user %s", user.c_str(),
+                    self ? self->pw_name : std::to_string(getuid()).c_str());
+        break;
+    }
+    case Identity::Failed:
+        // Never go on as root for another user.
         UdCtlErrorf("Could not take the identity of user %s, exiting", user.c_str());
         exit(-1);
     }

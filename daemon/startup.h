@@ -15,6 +15,7 @@ void CommandLineStartup();
 void InittabStartup();
 
 // Takes the identity of the user logged in at the console: 1 when found and
-// adopted, 0 when there is none. Exits -1 if the identity cannot be taken
-// completely, rather than go on as root.
+// adopted, 0 when there is none. Root exits -1 if another user's identity
+// cannot be taken completely, rather than go on as root; a daemon that is not
+// root goes on as itself and says so.
 int SetXAuth();

@@ -3,13 +3,26 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <optional>
+#include <poll.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utmp.h>
 
 #include "harness.h"
 #include "ktsim.h"
 #include "procinfo.h"
+#include "xclient.h"
 
 using namespace qrvtest;
 
@@ -90,6 +103,136 @@ TEST_F(DeviceDaemonTest, LostDeviceIsLookedForAgain)
     EXPECT_TRUE(WaitFor([&] { return Count(daemon->err(), "UdDev: Unknown packetD") == 1; }));
     EXPECT_EQ(Count(daemon->err(), "Lost the device"), 1u);
     EXPECT_TRUE(daemon->running());
+}
+
+// The daemon started as init starts it: the child of process 1 of new PID,
+// network and mount namespaces, in which display ":0" is the test's own
+// server (its socket bound at /tmp/.X11-unix/X0).
+class StartedByInit {
+public:
+    StartedByInit(const Xvfb& x, std::vector<std::string> argv, const std::string& root, const std::string& errors)
+    {
+        std::vector<std::string> env{"PATH=/usr/bin:/bin", "QRV_SYSROOT=" + root};
+        for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
+            if (const char* value = getenv(name))
+                env.push_back(std::string(name) + "=" + value);
+        std::vector<char*> cargv, cenv;
+        for (auto& a : argv)
+            cargv.push_back(a.data());
+        for (auto& e : env)
+            cenv.push_back(e.data());
+        cargv.push_back(nullptr);
+        cenv.push_back(nullptr);
+        const std::string socket = "/tmp/.X11-unix/X" + x.display().substr(1);
+
+        int pids[2], report[2];
+        if (pipe2(pids, O_CLOEXEC) != 0 || pipe2(report, O_CLOEXEC) != 0)
+            throw std::runtime_error("pipe");
+        pid_t helper = fork();
+        if (helper == 0) {
+            // A directory of our own holding the server's socket as X0
+            // takes the place of /tmp/.X11-unix.
+            const std::string stage = root + "/X11-unix", x0 = stage + "/X0";
+            mkdir(stage.c_str(), 01777);
+            close(open(x0.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0666));
+            if (unshare(CLONE_NEWPID | CLONE_NEWNET | CLONE_NEWNS) != 0 ||
+                mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                mount(socket.c_str(), x0.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+                mount(stage.c_str(), "/tmp/.X11-unix", nullptr, MS_BIND | MS_REC, nullptr) != 0)
+                _exit(2);
+            pid_t init = fork();
+            if (init == 0)
+                RunInit(cargv.data(), cenv.data(), errors, report[1]);
+            (void)!write(pids[1], &init, sizeof init);
+            _exit(0);
+        }
+        close(pids[1]);
+        close(report[1]);
+        report_ = report[0];
+        int status = 0;
+        waitpid(helper, &status, 0);
+        if (read(pids[0], &init_, sizeof init_) != sizeof init_)
+            init_ = -1;
+        close(pids[0]);
+    }
+    ~StartedByInit()
+    {
+        if (init_ > 0)
+            kill(init_, SIGKILL);  // ends everything in its namespace
+        close(report_);
+    }
+    bool started() const { return init_ > 0; }
+    // The daemon's exit status once it has ended.
+    std::optional<int> ended()
+    {
+        pollfd p{report_, POLLIN, 0};
+        int status = 0;
+        if (!ended_ && poll(&p, 1, 0) == 1 && read(report_, &status, sizeof status) == sizeof status)
+            ended_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return ended_;
+    }
+
+private:
+    // Process 1: starts the daemon, reaps what ends, and reports the daemon's end.
+    [[noreturn]] static void RunInit(char** argv, char** env, const std::string& errors, int report)
+    {
+        pid_t daemon = fork();
+        if (daemon == 0) {
+            int in = open("/dev/null", O_RDONLY), err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            dup2(in, 0);
+            dup2(err, 1);
+            dup2(err, 2);
+            execve(argv[0], argv, env);
+            _exit(127);
+        }
+        for (;;) {
+            int status = 0;
+            pid_t p = waitpid(-1, &status, 0);
+            if (p == daemon) {
+                (void)!write(report, &status, sizeof status);
+                _exit(0);
+            }
+            if (p < 0 && errno != EINTR)
+                _exit(1);
+        }
+    }
+
+    pid_t init_ = -1;
+    int report_ = -1;
+    std::optional<int> ended_;
+};
+
+// Root logged in at the console: the daemon takes root's identity and
+// serves the device, instead of ending and being started again for ever.
+TEST_F(DeviceDaemonTest, StartedByInitWithRootAtTheConsole)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root for namespaces and identities";
+    const std::string root = home / "root";
+    std::filesystem::create_directories(root + "/var/run");
+    {
+        struct utmp u {};
+        u.ut_type = USER_PROCESS;
+        strncpy(u.ut_line, "console", sizeof u.ut_line);
+        strncpy(u.ut_user, "root", sizeof u.ut_user);
+        std::ofstream(root + "/var/run/utmp", std::ios::binary).write(reinterpret_cast<const char*>(&u), sizeof u);
+    }
+    Ktsim sim(home, "K520");
+    const std::string errors = home / "daemon.err";
+    StartedByInit daemon(x, {kDaemon, "-d", sim.link()}, root, errors);
+    ASSERT_TRUE(daemon.started());
+
+    // After its 15 seconds' wait for the system, the device, the console
+    // user and the display, then 7 more before the panel.
+    bool beeped = WaitFor([&] {
+        return daemon.ended() || IndexOf(sim.received(), "BCcCcA\r") >= 0;
+    }, 60s);
+    std::optional<int> status = daemon.ended();
+    ASSERT_FALSE(status) << "ended with status " << *status << ": " << ReadFile(errors);
+    ASSERT_TRUE(beeped) << ReadFile(errors);
+    XClient app(x.display());
+    EXPECT_NE(app.daemonWindow(5s), 0u) << "it serves display :0";
+    EXPECT_FALSE(daemon.ended());
 }
 
 }  // namespace

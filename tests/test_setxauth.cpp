@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -43,12 +44,22 @@ void WriteLoginRecords(const std::string& root, std::initializer_list<Login> log
 }
 
 // Runs SetXAuth in a child; the child's exit status reports what it saw.
-int InChild(const std::string& root, const std::function<int(int)>& check)
+// Its error output, when given a file, goes there.
+int InChild(const std::string& root, const std::function<int(int)>& check, const std::function<void()>& before = {},
+            const std::string& errors = "")
 {
     pid_t pid = fork();
     if (pid == 0) {
         setenv("QRV_SYSROOT", root.c_str(), 1);
         udCtlData.errorsEnabled = 0;
+        udCtlData.logToFile = 0;
+        if (!errors.empty()) {
+            udCtlData.errorsEnabled = 1;
+            int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+            dup2(fd, 2);
+        }
+        if (before)
+            before();
         _exit(check(SetXAuth()));
     }
     int status = 0;
@@ -101,6 +112,47 @@ TEST(SetXAuth, NoConsoleUserChangesNothing)
     TempDir empty;  // no login records at all
     rc = InChild(empty.path(), [&](int adopted) { return adopted == 0 ? 0 : 1; });
     EXPECT_EQ(rc, 0);
+}
+
+// Root logged in at the console is who the daemon started by init is to
+// run as: it goes on as root.
+TEST(SetXAuth, RootAtTheConsoleIsAdopted)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root";
+    TempDir root;
+    WriteLoginRecords(root.path(), {{USER_PROCESS, "console", "root"}});
+    int rc = InChild(root.path(), [&](int adopted) {
+        if (adopted != 1)
+            return 1;
+        return getuid() == 0 && geteuid() == 0 && getpwuid(0)->pw_dir == std::string(udCtlData.homeDir) ? 0 : 2;
+    });
+    EXPECT_EQ(rc, 0);
+}
+
+// A daemon that is not root cannot take another user's identity: it goes on
+// as itself and says so.
+TEST(SetXAuth, WithoutRootGoesOnAsItself)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to become another user first";
+    const passwd* nobody = getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr);
+    uid_t uid = nobody->pw_uid;
+    gid_t gid = nobody->pw_gid;
+    TempDir root;
+    WriteLoginRecords(root.path(), {{USER_PROCESS, "console", "root"}});
+    chmod(root.path().c_str(), 0755);  // the login records readable once it is no longer root
+    const std::string errors = root / "errors";
+    int rc = InChild(
+        root.path(), [&](int adopted) { return adopted == 1 && getuid() == uid && geteuid() == uid ? 0 : 1; },
+        [&] {
+            if (setgid(gid) != 0 || setuid(uid) != 0)
+                _exit(3);
+        },
+        errors);
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(ReadFile(errors), "Could not take the identity of user root, going on as user nobody\n");
 }
 
 }  // namespace
