@@ -59,6 +59,7 @@ int main(int argc, char** argv)
     SetDisplayEnvironment(udCtlData.displayName);
 
     UdUiInit(&ctlFuncs, version, &args, &uiInfo);
+    CloseTrialConnection();
     if (!uiInfo.display) {
         // The display went away between the check and the panel's own connection.
         UdCtlErrorf("No connection to Xserver %s - aborting", udCtlData.displayName);

@@ -17,14 +17,16 @@
 
 namespace {
 
-// Opens and closes a trial connection to see that the display answers.
+// The connection that showed the display answers. A server whose only
+// client it is resets when it closes, and a connection made meanwhile fails:
+// it stays open until the panel has its own.
+Display* trialDisplay;
+
 bool DisplayAnswers(const char* name)
 {
-    Display* d = XOpenDisplay(name);
-    if (!d)
-        return false;
-    XCloseDisplay(d);
-    return true;
+    CloseTrialConnection();
+    trialDisplay = XOpenDisplay(name);
+    return trialDisplay != nullptr;
 }
 
 void SetHome(const char* dir)
@@ -72,6 +74,13 @@ Identity BecomeUser(const passwd* pw)
 
 }  // namespace
 
+void CloseTrialConnection()
+{
+    if (trialDisplay)
+        XCloseDisplay(trialDisplay);
+    trialDisplay = nullptr;
+}
+
 void InitSignalHandler()
 {
     signal(SIGHUP, SIG_IGN);
@@ -109,6 +118,7 @@ void InittabStartup()
             UdSleep(7000);
             return;
         }
+        CloseTrialConnection();
         UdSleep(10000);
     }
     UdCtlErrorMessage("Unable to connect to X server after 3 minutes");

@@ -8,11 +8,16 @@ void InitSignalHandler();
 
 // Opens the device (unless in demo mode), checks the display from $DISPLAY
 // and takes the home directory from $HOME. Exits 1 when either fails.
+// Both start-ups leave their trial connection to the display open.
 void CommandLineStartup();
 
 // Waits for the device, then for display ":0" and a console user whose
 // identity it adopts. Exits -1 after 18 rounds without them.
 void InittabStartup();
+
+// Closes the start-up's trial connection to the display, once the panel has
+// made its own: a server whose only client it was would reset.
+void CloseTrialConnection();
 
 // Takes the identity of the user logged in at the console: 1 when found and
 // adopted, 0 when there is none. Root exits -1 if another user's identity

@@ -6,6 +6,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <climits>
+#include <csignal>
 #include <memory>
 #include <optional>
 #include <dirent.h>
@@ -19,6 +20,7 @@
 
 #include "harness.h"
 #include "procinfo.h"
+#include "xclient.h"
 
 using namespace qrvtest;
 
@@ -225,6 +227,27 @@ TEST_F(OnXTest, UnknownWindowManagerWhenOneIsRequired)
     MarkRootWindow(x.display(), "_MOTIF_WM_INFO");
     Process q({kDaemon, "-demo", "-require_supported_wm"}, {Env({x.env()})});
     EXPECT_TRUE(WaitInLoop(q)) << q.err();
+}
+
+// A server whose only client was the start's trial connection resets when
+// it closes, and a connection made during the reset fails: the trial
+// connection stays open until the panel's own is made. The server numbers
+// its connections from 1 again after a reset, which shows in the resource
+// ids of the daemon's window: made on connection 1, the server had reset.
+TEST_F(DaemonTest, StartsOnAServerThatResetsWhenIdle)
+{
+    Xvfb x(true);
+    for (int start = 0; start < 40; start++) {
+        SCOPED_TRACE(start);
+        Process p({kDaemon, "-demo", "-e"}, {Env({x.env()})});
+        ASSERT_TRUE(WaitInLoop(p)) << p.err();
+        XClient app(x.display());
+        Window w = app.daemonWindow();
+        ASSERT_NE(w, 0u);
+        ASSERT_NE(w >> 21, 1u) << "the server reset between the trial connection and the panel's";
+        p.kill(SIGKILL);
+        p.wait();
+    }
 }
 
 // A FIFO or a device among the configuration files is passed over: neither

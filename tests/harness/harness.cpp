@@ -221,7 +221,7 @@ void Process::closeInput()
 std::string Process::out() const { return ReadFile(dir_ / "stdout"); }
 std::string Process::err() const { return ReadFile(dir_ / "stderr"); }
 
-Xvfb::Xvfb()
+Xvfb::Xvfb(bool resetWhenIdle)
 {
     int fds[2];
     if (pipe(fds) != 0)
@@ -240,8 +240,8 @@ Xvfb::Xvfb()
             close(fds[1]);
         }
         setpgid(0, 0);
-        execlp("Xvfb", "Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-screen", "0", "1024x768x24", "-noreset",
-               static_cast<char*>(nullptr));
+        execlp("Xvfb", "Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-screen", "0", "1024x768x24",
+               resetWhenIdle ? static_cast<char*>(nullptr) : "-noreset", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);

@@ -83,10 +83,12 @@ private:
     std::optional<int> status_;
 };
 
-// A private X server on a display number it chose itself.
+// A private X server on a display number it chose itself. It keeps its
+// state when its last client goes, unless asked to reset then as a server
+// does by default.
 class Xvfb {
 public:
-    Xvfb();
+    explicit Xvfb(bool resetWhenIdle = false);
     ~Xvfb();
     Xvfb(const Xvfb&) = delete;
     Xvfb& operator=(const Xvfb&) = delete;
