@@ -1,0 +1,318 @@
+// Ktconfig on the console, on a scratch system root: the start-up table it
+// writes, the daemon unit on a system without one, the probe through ktping
+// against the simulated device, and its refusals.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/stat.h>
+
+#include "harness.h"
+#include "ktc_table.h"
+#include "ktsim.h"
+#include "scratchroot.h"
+
+using namespace qrvtest;
+
+namespace {
+
+const std::string kKtconfig = Program("Ktconfig");
+const std::string kTail = " </dev/null >/dev/null 2>&1";
+const std::string kDaemon = "/etc/Qorvane/kinetroped";
+
+const std::string kTable =
+    "# system start-up\n"
+    "id:2:initdefault:\n"
+    "\n"
+    "si::sysinit:/etc/init.d/rcS\n"
+    "   1:2345:respawn:/sbin/getty 38400 tty1\n"
+    "ktpd:234:off:/etc/Qorvane/kinetroped -left -d /dev/ttyb" + kTail + "\n";
+
+struct KtconfigTest : ::testing::Test {
+    ScratchRoot root;
+    TempDir dir;
+
+    KtconfigTest()
+    {
+        root.StandIn("/sbin/init");
+        root.Link("/etc/Qorvane/ktping", Program("ktping"));
+        root.Link("/etc/Qorvane/kttest", Program("kttest"));
+    }
+
+    std::unique_ptr<Process> Run(std::vector<std::string> args, const std::string& input = "")
+    {
+        args.insert(args.begin(), kKtconfig);
+        auto p = std::make_unique<Process>(args, Process::Options{{root.env(), root.pathEnv(), "DISPLAY"}, false, true});
+        p->input(input);
+        p->closeInput();
+        EXPECT_TRUE(p->wait(30s).has_value());
+        return p;
+    }
+    std::string Table() const { return ReadFile(root / "/etc/inittab"); }
+};
+
+// The lines the rest of kTable keeps in every rewrite: as read, without the
+// blank line and the leading blanks.
+const std::string kKept =
+    "# system start-up\nid:2:initdefault:\nsi::sysinit:/etc/init.d/rcS\n1:2345:respawn:/sbin/getty 38400 tty1\n";
+
+TEST_F(KtconfigTest, EnableWritesTheDaemonsLine)
+{
+    Ktsim sim(dir, "K520");
+    const std::string port = sim.link();
+    struct Case {
+        std::vector<std::string> args;
+        std::string line, out;
+    } cases[] = {
+        {{"enable", "xcm", port}, "ktpd:234:respawn:" + kDaemon + " -d " + port + kTail, ""},
+        // Every option is followed by a blank, and the format adds one before -d.
+        {{"enable", "xcm", port, "-nb", "-nobeep", "-cf", "cad.rc"},
+         "ktpd:234:respawn:" + kDaemon + " -nb -nobeep -cf cad.rc  -d " + port + kTail, ""},
+        {{"enable", "xcmlpfk", port, "-left", "-x"}, "ktpd:234:respawn:" + kDaemon + " -left  -d " + port + kTail,
+         "Invalid additional argument, ignoring: -x\n"},
+        // A configuration name that init's shell would read as commands is dropped.
+        {{"enable", "xcm", port, "-cf", "a;reboot"}, "ktpd:234:respawn:" + kDaemon + " -d " + port + kTail,
+         "Invalid additional argument, ignoring\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        root.Write("/etc/inittab", kTable);
+        auto p = Run(c.args);
+        EXPECT_EQ(p->wait(), 0) << p->err();
+        EXPECT_EQ(p->out(), c.out + "Kinetrope daemon starting.\nPlease wait up to 30 seconds.\n");
+        EXPECT_EQ(Table(), kKept + c.line + "\n");
+        // The copy is of the table as the last edit found it: the port was freed first.
+        EXPECT_EQ(ReadFile(root / "/etc/inittab.old"),
+                  kKept + "ktpd:234:off:/etc/Qorvane/kinetroped -left -d /dev/ttyb" + kTail + "\n");
+        EXPECT_EQ(root.calls().back(), "init q");
+    }
+    // Nothing but the table and its copy is left in /etc.
+    std::vector<std::string> names;
+    for (auto& e : std::filesystem::directory_iterator(root / "/etc"))
+        names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Qorvane", "inittab", "inittab.old"}));
+}
+
+TEST_F(KtconfigTest, FirmwareModeShowsTheReconfiguration)
+{
+    Ktsim sim(dir, "K520");
+    root.Write("/etc/inittab", kTable);
+    auto p = Run({"enable", "firmware", sim.link()}, "\n");
+    EXPECT_EQ(p->wait(), 0);
+    EXPECT_EQ(Table(), kKept + "ktpd:234:respawn:" + kDaemon + " -soft5080 -d " + sim.link() + kTail + "\n");
+    EXPECT_EQ(p->out().find("THE KINETROPE ITSELF MUST BE RECONFIGURED"), 0u) << p->out();
+}
+
+TEST_F(KtconfigTest, NoDeviceOnThePortStillFreesIt)
+{
+    Ktsim sim(dir, "silent");
+    const std::string port = sim.link();
+    const std::string getty = "T9:23:respawn:/sbin/getty -L " + port.substr(5) + " 9600 vt100";
+    root.Write("/etc/inittab", kTable + getty + "\n");
+    auto p = Run({"enable", "xcm", port});
+    EXPECT_EQ(p->wait(60s), 1);
+    EXPECT_EQ(p->out(), "No Kinetrope was found on serial port " + port + "\n");
+    // The logins on the port were turned off before the probe; no daemon line was added.
+    EXPECT_EQ(Table(), kKept + "ktpd:234:off:/etc/Qorvane/kinetroped -left -d /dev/ttyb" + kTail + "\n" +
+                           "T9:23:off:/sbin/getty -L " + port.substr(5) + " 9600 vt100\n");
+}
+
+TEST_F(KtconfigTest, ShortPortNamesFreeNothing)
+{
+    const std::string table = kTable + "T9:23:respawn:/sbin/getty -L ab 9600\n";
+    root.Write("/etc/inittab", table);
+    auto p = Run({"enable", "xcm", "/dev/ab"});
+    EXPECT_EQ(p->wait(), 1);
+    EXPECT_EQ(Table(), table);
+    EXPECT_TRUE(root.calls().empty()) << "nothing was rewritten";
+}
+
+TEST_F(KtconfigTest, PortIsAskedForOnTheConsole)
+{
+    root.Write("/etc/inittab", kTable);
+    auto p = Run({"enable", "xcm", ""}, "3\n2\n");
+    const std::string question =
+        "\nSelect a serial port for Kinetrope use:\n\t1. /dev/ttya\n\t2. /dev/ttyb\n"
+        "Enter the number of the serial port the Kinetrope is connected to [1]: ";
+    EXPECT_EQ(p->wait(), 1);
+    EXPECT_EQ(p->out(), question + question + "No Kinetrope was found on serial port /dev/ttyb\n");
+
+    auto empty = Run({"enable", "xcm", ""}, "\n");
+    EXPECT_EQ(empty->out(), question + "No Kinetrope was found on serial port /dev/ttya\n");
+}
+
+TEST_F(KtconfigTest, DisableAndRestart)
+{
+    const std::string on = "ktpd:234:respawn:" + kDaemon + " -d /dev/ttya" + kTail;
+    const std::string off = "ktpd:234:off:" + kDaemon + " -d /dev/ttya" + kTail;
+    struct Case {
+        std::string command, before, after;
+        size_t initCalls;
+    } cases[] = {
+        {"disable", kKept + on + "\n", kKept + off + "\n", 1},
+        {"disable", kKept + off + "\n", kKept + off + "\n", 1},
+        {"restart", kKept + on + "\n", kKept + on + "\n", 2},
+        // Nothing to restart: the table is still rewritten and init told.
+        {"restart", kTable, kKept + "ktpd:234:off:/etc/Qorvane/kinetroped -left -d /dev/ttyb" + kTail + "\n", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command + " on " + c.before);
+        std::filesystem::remove(root / "/calls");
+        root.Write("/etc/inittab", c.before);
+        auto p = Run({c.command});
+        EXPECT_EQ(p->wait(), 0);
+        EXPECT_EQ(p->out(), "");
+        EXPECT_EQ(Table(), c.after);
+        EXPECT_EQ(root.calls(), std::vector<std::string>(c.initCalls, "init q"));
+    }
+}
+
+TEST_F(KtconfigTest, TableKeepsItsOwnerAndMode)
+{
+    root.Write("/etc/inittab", kTable);
+    chmod((root / "/etc/inittab").c_str(), 0640);
+    ASSERT_EQ(chown((root / "/etc/inittab").c_str(), 0, 0), 0);
+    Run({"disable"});
+    struct stat st;
+    ASSERT_EQ(stat((root / "/etc/inittab").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(st.st_gid, 0u) << "the utility runs with group 1; the table stays root's";
+}
+
+TEST_F(KtconfigTest, DiagnosticsRunInATerminalWhileTheDaemonRestarts)
+{
+    root.PathStandIn("xterm");
+    const std::string on = "ktpd:234:respawn:" + kDaemon + " -d /dev/ttya" + kTail + "\n";
+    root.Write("/etc/inittab", on);
+    auto p = Run({"diagnostics", "/dev/ttyb"});
+    EXPECT_EQ(p->wait(), 0);
+    const std::string xterm = "xterm -e " + (root / "/etc/Qorvane/kttest") + " -d /dev/ttyb";
+    ASSERT_TRUE(WaitFor([&] { return root.calls().size() == 3; })) << ::testing::PrintToString(root.calls());
+    std::vector<std::string> calls = root.calls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "init q"), 2);
+    EXPECT_NE(std::find(calls.begin(), calls.end(), xterm), calls.end());
+    EXPECT_EQ(Table(), on);
+}
+
+TEST_F(KtconfigTest, MissingOrUnreadableTable)
+{
+    // No table: every edit reports and creates nothing.
+    struct Case {
+        std::vector<std::string> args;
+        std::string out;
+    } cases[] = {
+        {{"disable"}, "Can't kill running daemons\n"},
+        {{"restart"}, "Can't kill running daemons\n"},
+        {{"enable", "xcm", "/dev/ttyQ9"}, "Can't kill ttys on serial port\nNo Kinetrope was found on serial port /dev/ttyQ9\n"},
+    };
+    for (const Case& c : cases) {
+        auto p = Run(c.args);
+        EXPECT_EQ(p->out(), c.out) << c.args[0];
+        EXPECT_FALSE(Exists(root / "/etc/inittab"));
+    }
+    auto window = Run({});
+    EXPECT_EQ(window->wait(), 0);
+    EXPECT_EQ(window->err(), "Could not open inittab\n");
+
+    // A table that cannot be read (here a directory) is left as it is.
+    std::filesystem::create_directories(root / "/etc/inittab");
+    auto disable = Run({"disable"});
+    EXPECT_EQ(disable->out(), "Can't kill running daemons\n");
+    EXPECT_TRUE(std::filesystem::is_directory(root / "/etc/inittab"));
+    EXPECT_FALSE(Exists(root / "/etc/inittab.old"));
+    EXPECT_TRUE(root.calls().empty());
+}
+
+TEST_F(KtconfigTest, PortNamesThatAreNotPlainPathsAreRefused)
+{
+    root.Write("/etc/inittab", kTable);
+    auto p = Run({"enable", "xcm", "/dev/ttya;reboot"});
+    EXPECT_EQ(p->wait(), 1);
+    EXPECT_EQ(p->out(), "Invalid serial port name /dev/ttya;reboot\n");
+    EXPECT_EQ(Table(), kTable);
+}
+
+TEST_F(KtconfigTest, AdapterNamesAreDefinedAsTerminals)
+{
+    root.Write("/etc/inittab", kTable);
+    root.StandIn("/usr/sbin/mkdev");
+    root.StandIn("/usr/sbin/lsdev",
+                 "if [ \"$2\" = -c ]; then printf 'ttyQ0 Available 01-S1-00-00 Asynchronous Terminal\\n"
+                 "ttyQ1 Available 01-S2-00-00 Asynchronous Terminal\\n'; else printf 'sa0 Available 01-S1 "
+                 "Standard I/O Serial Port\\nsa1 Available 01-S2 Standard I/O Serial Port\\n'; fi");
+    auto p = Run({"enable", "firmware", "sa1"}, "\n");
+    EXPECT_EQ(p->wait(), 1);
+    EXPECT_EQ(p->out(), "No Kinetrope was found on serial port /dev/ttyQ1\nPress return to continue: ");
+    std::vector<std::string> calls = root.calls();
+    ASSERT_GE(calls.size(), 3u);
+    EXPECT_EQ(calls[0], "mkdev -c tty -t tty -s rs232 -p sa1 -w s2 -q");
+}
+
+// ---- systems run by systemd, without a start-up table ----
+
+struct ServiceTest : KtconfigTest {
+    ServiceTest()
+    {
+        std::filesystem::create_directories(root / "/run/systemd/system");
+        // is-enabled answers from a state file the test sets.
+        root.StandIn("/bin/systemctl", "[ \"$1\" = is-enabled ] && exit $(cat '" + (root / "/enabled") + "')\nexit 0");
+        SetEnabled(false);
+    }
+    void SetEnabled(bool on) const { WriteFile(root / "/enabled", on ? "0" : "1"); }
+};
+
+TEST_F(ServiceTest, EnableWritesTheArgumentsAndStartsTheUnit)
+{
+    Ktsim sim(dir, "K520");
+    root.Write("/etc/default/kinetroped", "# the daemon's port\nKINETROPED_ARGS=\"-d /dev/ttyS0\"\nOTHER=1\n");
+    auto p = Run({"enable", "xcm", sim.link(), "-nocache"});
+    EXPECT_EQ(p->wait(), 0) << p->out();
+    EXPECT_EQ(ReadFile(root / "/etc/default/kinetroped"),
+              "# the daemon's port\nKINETROPED_ARGS=\"-nocache -d " + sim.link() + "\"\nOTHER=1\n");
+    EXPECT_EQ(root.calls(), (std::vector<std::string>{"systemctl enable kinetroped.service",
+                                                      "systemctl restart kinetroped.service"}));
+    EXPECT_FALSE(Exists(root / "/etc/inittab"));
+}
+
+TEST_F(ServiceTest, DisableRestartAndFreeingAPort)
+{
+    struct Case {
+        bool enabled;
+        std::vector<std::string> args;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {true, {"disable"}, {"systemctl is-enabled --quiet kinetroped.service", "systemctl disable --now kinetroped.service"}},
+        {true, {"restart"}, {"systemctl is-enabled --quiet kinetroped.service", "systemctl restart kinetroped.service"}},
+        {false, {"restart"}, {"systemctl is-enabled --quiet kinetroped.service"}},
+        // A port's terminal logins are its serial-getty unit; the probe then finds nothing there.
+        {false, {"enable", "xcm", "/dev/ttyQ7"}, {"systemctl disable --now serial-getty@ttyQ7.service"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        std::filesystem::remove(root / "/calls");
+        SetEnabled(c.enabled);
+        Run(c.args);
+        EXPECT_EQ(root.calls(), c.calls);
+    }
+}
+
+// ---- the table as plain lines ----
+
+TEST(InittabLines, LastDaemonLineDecidesTheFlags)
+{
+    ktc::OptionFlags flags{};
+    ktc::ReadOptionFlags(ktc::SplitTable("ktpd:234:respawn:/x -left -nb -d /dev/ttya\n"
+                                         "x:2:respawn:/sbin/getty -right\n"
+                                         "ktpd:234:off:/x -nb -norezero -d /dev/ttyb\n"),
+                         flags);
+    EXPECT_EQ(flags, (ktc::OptionFlags{false, true, false, false, false, false, false, false, false, true}));
+
+    ktc::TableStatus status = ktc::StatusOf(ktc::SplitTable("ktpd:234:respawn:/x -d /dev/ttya\nktpd:234:off:/x -d /tmp/link </dev/null\n"));
+    EXPECT_TRUE(status.defined);
+    EXPECT_FALSE(status.enabled);
+    EXPECT_EQ(status.port, "/tmp/link");
+    EXPECT_EQ(ktc::StatusOf(ktc::SplitTable("ktpd:234:respawn:/x\n")).port, "/dev/kinetrope");
+    EXPECT_FALSE(ktc::StatusOf(ktc::SplitTable("id:2:initdefault:\n")).defined);
+}
+
+}  // namespace

@@ -1,0 +1,142 @@
+// The start-up table: every edit reads the whole table, writes the new one
+// beside it under a private name, keeps a copy of the old one as ".old",
+// renames the new one into place and then asks init to reread it.
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "fileops.h"
+#include "ktc_control.h"
+#include "ktc_paths.h"
+#include "spawn.h"
+#include "sysroot.h"
+
+namespace ktc {
+
+namespace {
+
+constexpr const char* kCantKill = "Can't kill running daemons\n";
+constexpr const char* kCantStart = "Can't start new daemons\n";
+constexpr const char* kCantFree = "Can't kill ttys on serial port\n";
+
+std::string TablePath()
+{
+    return qrv::SysPath(kInittabName);
+}
+
+bool ReadTable(Lines& lines)
+{
+    std::string text;
+    if (!qrvadmin::ReadWholeFile(TablePath(), text))
+        return false;
+    lines = SplitTable(text);
+    return true;
+}
+
+void TellInit()
+{
+    qrvadmin::RunWait({qrv::SysPath(kInitCmd), "q"});
+}
+
+bool WriteTable(const Lines& lines)
+{
+    const std::string path = TablePath();
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0)
+        return false;
+    if (!qrvadmin::CopyFile(path, path + ".old") || !qrvadmin::ReplaceFile(path, JoinTable(lines), st.st_mode & 07777))
+        return false;
+    TellInit();
+    return true;
+}
+
+// Reads the table, changes it and writes it back; the message when either
+// the table or its replacement cannot be opened.
+template <typename Change>
+bool Edit(const char* failure, Change change)
+{
+    Lines lines;
+    if (!ReadTable(lines) || !WriteTable(change(lines))) {
+        fputs(failure, stdout);
+        return false;
+    }
+    return true;
+}
+
+int InittabEnabled()
+{
+    Lines lines;
+    if (!ReadTable(lines)) {
+        fputs("Can't open /etc/inittab\n", stdout);
+        return 0;
+    }
+    return AnyEnabled(lines) ? 1 : 0;
+}
+
+void AddInittab(const std::string& port, const std::string& options)
+{
+    Edit(kCantKill, [&](const Lines& lines) {
+        Lines out = WithoutDaemonLines(lines);
+        out.push_back(EnabledLine(kKinetropedCmd, port, options));
+        return out;
+    });
+}
+
+void AddInittabDials(const std::string& port)
+{
+    Edit(kCantKill, [&](const Lines& lines) {
+        Lines out = WithoutDaemonLines(lines);
+        out.push_back(FirmwareLine(kKinetropedCmd, port));
+        return out;
+    });
+}
+
+int DisableInittab()
+{
+    bool found = false;
+    Edit(kCantKill, [&](const Lines& lines) { return DisableLines(lines, &found); });
+    return found ? 1 : 0;
+}
+
+void EnableInittab()
+{
+    Edit(kCantStart, [](const Lines& lines) { return EnableLines(lines); });
+}
+
+void RestartInittab()
+{
+    if (DisableInittab())
+        EnableInittab();
+}
+
+void DisableTtys(const std::string& port)
+{
+    if (port.size() < 9)
+        return;
+    Edit(kCantFree, [&](const Lines& lines) { return PortLinesOff(lines, port); });
+}
+
+bool ReadInittab(OptionFlags& flags, TableStatus& status)
+{
+    Lines lines;
+    if (!ReadTable(lines))
+        return false;
+    ReadOptionFlags(lines, flags);
+    status = StatusOf(lines);
+    return true;
+}
+
+}  // namespace
+
+const DaemonControl kInittabControl = {
+    InittabEnabled, AddInittab, AddInittabDials, DisableInittab, EnableInittab, RestartInittab, DisableTtys, ReadInittab,
+};
+
+const DaemonControl& Control()
+{
+    if (access(qrv::SysPath(kInittabName).c_str(), F_OK) != 0 && qrvadmin::IsDirectory(qrv::SysPath(kSystemdRunDir)))
+        return kServiceControl;
+    return kInittabControl;
+}
+
+}  // namespace ktc

@@ -1,0 +1,23 @@
+// The management utility's 28 texts, replaceable through X resources
+// "Ktconfig.strings.<NAME>" (texts 10 and 11 have none).
+#pragma once
+
+#include <X11/Xresource.h>
+#include <array>
+#include <string>
+
+namespace ktc {
+
+enum KtcText {
+    KTC_LOCALE, KTC_SMU, KTC_ENABLEKT, KTC_DISABLEKT, KTC_DEMOS, KTC_DIAG, KTC_EXIT, KTC_CONFIG,
+    KTC_OK, KTC_CANCEL, KTC_YES, KTC_NO, KTC_ADDARG, KTC_RUNTIMEARGS, KTC_PORT1, KTC_PORT2,
+    KTC_SHOWCOM, KTC_ENABLED, KTC_DISABLED, KTC_DSTAT, KTC_SERIALP, KTC_XINPUT, KTC_ENABLE_ERR,
+    KTC_DIAG_ERR, KTC_NOBALL, KTC_NODAEMON, KTC_BADARG, KTC_WAIT, KTC_NUM_TEXTS
+};
+
+extern std::array<std::string, KTC_NUM_TEXTS> ktcStrings;
+
+// Defaults, replaced by the resources of `db` (may be null).
+void LoadStrings(XrmDatabase db);
+
+}  // namespace ktc
