@@ -184,7 +184,7 @@ void DefineSerialPort(std::string& port)
 
 std::string ShowCommand()
 {
-    return std::string(kKinetropedCmd) + " " + MakeArgs(false) + "-d " + std::string(kSerialPorts[ktc.activePort]);
+    return std::string(kKinetropedCmd) + " " + MakeArgs(false) + "-d " + ktcPorts[static_cast<size_t>(ktc.activePort)];
 }
 
 }  // namespace ktc

@@ -96,13 +96,13 @@ std::string GetSerialPort()
 {
     for (;;) {
         printf("\nSelect a serial port for Kinetrope use:\n");
-        printf("\t1. %s\n", std::string(kSerialPorts[0]).c_str());
-        printf("\t2. %s\n", std::string(kSerialPorts[1]).c_str());
+        printf("\t1. %s\n", ktcPorts[0].c_str());
+        printf("\t2. %s\n", ktcPorts[1].c_str());
         printf("Enter the number of the serial port the Kinetrope is connected to [1]: ");
         fflush(stdout);
         int n = GetChoice(1);
         if (n == 1 || n == 2)
-            return std::string(kSerialPorts[static_cast<size_t>(n - 1)]);
+            return ktcPorts[static_cast<size_t>(n - 1)];
     }
 }
 

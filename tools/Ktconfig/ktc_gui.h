@@ -1,10 +1,17 @@
-// The utility's Motif window.
+// The utility's Motif window: status, the five actions and the
+// configuration area (port, run-time options, additional arguments), with
+// a message dialog, a wait dialog and a question dialog.
 #pragma once
+
+#include <X11/Intrinsic.h>
 
 namespace ktc {
 
-// Opens the window and runs the toolkit's loop; returns only when no
-// display can be opened (status 0).
+// Builds the window on the display and shows it; returns its shell.
+Widget CreateGui(XtAppContext app, Display* display);
+
+// Opens the display and runs the window until Exit. Without a display it
+// reports so and returns 0.
 int RunWindow(int argc, char** argv);
 
 }  // namespace ktc

@@ -17,6 +17,7 @@ inline constexpr std::string_view kLaunchDir = "/etc/Qorvane/demos";
 inline constexpr std::string_view kLaunchFile = "/etc/Qorvane/demos/ktlauncher";
 inline constexpr std::string_view kResourceFile = "/etc/Qorvane/Ktconfig";
 inline constexpr std::string_view kXterm = "xterm";  // looked up in $PATH
+// Port 1 and port 2 unless the resources name others (see ktc_strings.h).
 inline constexpr std::array<std::string_view, 2> kSerialPorts = {"/dev/ttya", "/dev/ttyb"};
 
 // Systems started by systemd have no start-up table: the daemon is a unit

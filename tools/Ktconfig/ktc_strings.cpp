@@ -1,6 +1,8 @@
 #include "ktc_strings.h"
 
+#include "ktc_paths.h"
 #include "resstrings.h"
+#include "sysroot.h"
 
 namespace ktc {
 
@@ -41,13 +43,29 @@ constexpr qrvadmin::TextEntry kTexts[KTC_NUM_TEXTS] = {
     {"KTC_WAIT_STR", "Kinetrope daemon starting.\nPlease wait up to 30 seconds."},
 };
 
+constexpr qrvadmin::TextEntry kPorts[2] = {
+    {"serialPort1", nullptr},
+    {"serialPort2", nullptr},
+};
+
 }  // namespace
 
 std::array<std::string, KTC_NUM_TEXTS> ktcStrings;
+std::array<std::string, 2> ktcPorts;
 
 void LoadStrings(XrmDatabase db)
 {
     qrvadmin::LoadTexts(db, "Ktconfig", kTexts, ktcStrings);
+    for (size_t i = 0; i < ktcPorts.size(); i++)
+        ktcPorts[i] = qrvadmin::Resource(db, "Ktconfig", kPorts[i].resource, kSerialPorts[i]);
+}
+
+XrmDatabase ResourceDatabase(Display* display)
+{
+    XrmDatabase db = display ? XrmGetDatabase(display) : nullptr;
+    qrvadmin::MergeResourceFile(&db, qrv::SysPath(kResourceFile), false);
+    qrvadmin::MergeResourceFile(&db, "./Ktconfig", true);
+    return db;
 }
 
 }  // namespace ktc

@@ -1,7 +1,9 @@
 // The management utility's 28 texts, replaceable through X resources
-// "Ktconfig.strings.<NAME>" (texts 10 and 11 have none).
+// "Ktconfig.strings.<NAME>" (texts 10 and 11 have none), and its two
+// serial ports, "Ktconfig.serialPort1" and "Ktconfig.serialPort2".
 #pragma once
 
+#include <X11/Xlib.h>
 #include <X11/Xresource.h>
 #include <array>
 #include <string>
@@ -16,8 +18,15 @@ enum KtcText {
 };
 
 extern std::array<std::string, KTC_NUM_TEXTS> ktcStrings;
+// The device paths of port 1 and port 2.
+extern std::array<std::string, 2> ktcPorts;
 
 // Defaults, replaced by the resources of `db` (may be null).
 void LoadStrings(XrmDatabase db);
+
+// The resources: the display's (when there is one), merged with the
+// installation's file (which does not override them) and ./Ktconfig
+// (which does).
+XrmDatabase ResourceDatabase(Display* display);
 
 }  // namespace ktc

@@ -19,7 +19,7 @@ int main(int argc, char** argv)
         printf("error:  cannot change gid to 1.\n");
         return 1;
     }
-    ktc::LoadStrings(nullptr);
+    ktc::LoadStrings(ktc::ResourceDatabase(nullptr));
     if (std::optional<int> status = ktc::ParseCmdLine(argc, argv))
         return *status;
 

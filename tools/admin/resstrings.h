@@ -5,6 +5,7 @@
 #include <X11/Xresource.h>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace qrvadmin {
 
@@ -17,8 +18,13 @@ struct TextEntry {
 // the database has one. The database may be null.
 void LoadTexts(XrmDatabase db, const char* appClass, std::span<const TextEntry> table, std::span<std::string> texts);
 
+// The value of "<Class>.<name>", or the fallback.
+std::string Resource(XrmDatabase db, const char* appClass, const char* name, std::string_view fallback);
+
 // A file database merged into `db`; its values replace ones already there
-// only with `override`. A file that cannot be read changes nothing.
+// only with `override`. A file that cannot be read, or that is the running
+// program itself (a tool started as ./Ktconfig from its own directory),
+// changes nothing.
 void MergeResourceFile(XrmDatabase* db, const std::string& path, bool override);
 
 }  // namespace qrvadmin
