@@ -1,19 +1,26 @@
-// Ktinstall -auto on a scratch system root: the distribution archive made
+// Ktinstall on a scratch system root. -auto: the distribution archive made
 // from this build's installed tree installs a suite whose daemon starts on
-// the simulated device; hostile archives are refused and write nothing.
-#include <gtest/gtest.h>
+// the simulated device; hostile archives are refused and write nothing. The
+// window: used with the pointer and keyboard through XTest on a private X
+// server.
+#include <gtest/gtest.h>  // before the X headers, whose macros clash with it
 
+#include <Xm/MessageB.h>
 #include <archive.h>
 #include <archive_entry.h>
 #include <filesystem>
 #include <memory>
 #include <sys/stat.h>
 
+#include "gui.h"
 #include "harness.h"
 #include "kti_archive.h"
 #include "kti_components.h"
+#include "kti_gui.h"
+#include "kti_strings.h"
 #include "ktsim.h"
 #include "scratchroot.h"
+#include "screenshot.h"
 
 using namespace qrvtest;
 namespace fs = std::filesystem;
@@ -30,7 +37,7 @@ struct Member {
     }
     std::string name;
     std::string data;
-    char kind;  // f file, d directory, l symbolic link, h hard link
+    char kind;  // f file, x executable file, d directory, l symbolic link, h hard link
     std::string link;
 };
 
@@ -51,15 +58,16 @@ std::string Tar(const std::vector<Member>& members, bool compress)
     for (const Member& m : members) {
         archive_entry* e = archive_entry_new();
         archive_entry_set_pathname(e, m.name.c_str());
-        archive_entry_set_perm(e, 0644);
+        archive_entry_set_perm(e, m.kind == 'x' || m.kind == 'd' ? 0755 : 0644);
         archive_entry_set_filetype(e, m.kind == 'd' ? AE_IFDIR : m.kind == 'l' ? AE_IFLNK : AE_IFREG);
         if (m.kind == 'l')
             archive_entry_set_symlink(e, m.link.c_str());
         if (m.kind == 'h')
             archive_entry_set_hardlink(e, m.link.c_str());
-        archive_entry_set_size(e, m.kind == 'f' ? static_cast<la_int64_t>(m.data.size()) : 0);
+        const bool file = m.kind == 'f' || m.kind == 'x';
+        archive_entry_set_size(e, file ? static_cast<la_int64_t>(m.data.size()) : 0);
         archive_write_header(a.get(), e);
-        if (m.kind == 'f')
+        if (file)
             archive_write_data(a.get(), m.data.data(), m.data.size());
         archive_entry_free(e);
     }
@@ -67,15 +75,20 @@ std::string Tar(const std::vector<Member>& members, bool compress)
     return out;
 }
 
-// A distribution of the given components (name, members), each listed in
-// install/disk_req with the description "Basic installation".
-std::string Distribution(const std::vector<std::pair<std::string, std::vector<Member>>>& components)
+struct Part {
+    std::string file;
+    std::vector<Member> members;
+    std::string description = "Basic installation";
+};
+
+// A distribution of the given components, listed in install/disk_req.
+std::string Distribution(const std::vector<Part>& components)
 {
     std::vector<Member> outer{{"id", "Qorvane test\n"}};
     std::string list;
-    for (const auto& [name, members] : components) {
-        list += name + " 1 1 \"Basic installation\"\n";
-        outer.push_back({name, Tar(members, true)});
+    for (const Part& part : components) {
+        list += part.file + " 1 1 \"" + part.description + "\"\n";
+        outer.push_back({part.file, Tar(part.members, true)});
     }
     outer.push_back({"install/disk_req", list});
     return Tar(outer, false);
@@ -96,7 +109,11 @@ struct KtinstallTest : ::testing::Test {
     ScratchRoot root;
     TempDir dir;
 
-    KtinstallTest() { fs::create_directories(root / "/bin"); }
+    KtinstallTest()
+    {
+        fs::create_directories(root / "/bin");
+        fs::create_directories(root / "/etc");
+    }
 
     std::unique_ptr<Process> Run(std::vector<std::string> args)
     {
@@ -281,6 +298,233 @@ TEST(ComponentList, Lines)
     for (int i = 0; i < 12; i++)
         many += "c" + std::to_string(i) + " 1 1 \"x\"\n";
     EXPECT_EQ(kti::ParseComponents(many).size(), kti::kMaxComponents);
+}
+
+// ---- the window ----
+
+int finished = -1;  // how the window ended the program; -1 while it runs
+
+struct KtinstallWindow : KtinstallTest {
+    Xvfb x;
+    XtAppContext app = nullptr;
+    Display* display = nullptr;
+    Widget shell = nullptr;
+    kti::Installation inst;
+
+    KtinstallWindow()
+    {
+        setenv("QRV_SYSROOT", root.path().c_str(), 1);
+        finished = -1;
+    }
+    ~KtinstallWindow() override
+    {
+        if (app)
+            XtDestroyApplicationContext(app);
+        unsetenv("QRV_SYSROOT");
+    }
+    void Open(const std::string& archive, const std::string& resourceFile = "")
+    {
+        XtToolkitInitialize();
+        app = XtCreateApplicationContext();
+        char name[] = "Ktinstall";
+        char* argv[] = {name, nullptr};
+        int argc = 1;
+        display = XtOpenDisplay(app, x.display().c_str(), name, "Ktinstall", nullptr, 0, &argc, argv);
+        ASSERT_NE(display, nullptr);
+        inst.source = archive;
+        shell = kti::CreateGui(app, display, resourceFile, inst, [](int status) { finished = status; });
+        ASSERT_TRUE(gui::Pump(app, [&] { return gui::Viewable(shell); }));
+    }
+    Widget W(const std::string& path) { return gui::Find(shell, path); }
+    bool Showing(const std::string& path) { return gui::Pump(app, [&] { return gui::Viewable(W(path)); }); }
+    void Press(const std::string& path) { ASSERT_TRUE(gui::Click(app, W(path))); }
+    void Answer(const std::string& dialog, unsigned char child)
+    {
+        ASSERT_TRUE(gui::Click(app, XmMessageBoxGetChild(W(dialog), child)));
+    }
+    // Replaces a field's text by typing, as a person would.
+    void Retype(const std::string& path, const std::string& text)
+    {
+        Widget field = W(path);
+        ASSERT_TRUE(gui::Click(app, field));
+        for (size_t i = gui::Text(field).size(); i > 0; i--)
+            gui::Key(app, display, "BackSpace");
+        gui::Type(app, display, text);
+        ASSERT_EQ(gui::Text(field), text);
+    }
+    void TypeDestination(const std::string& dest) { Retype("*source.DestText", dest); }  // never the real /usr
+    void Shot(const std::string& name)
+    {
+        gui::Settle(app);
+        Screenshot(x.display(), name, 0, 0, 800, 200);
+    }
+};
+
+const std::string kEntryPoint = "#!/bin/sh\necho \"kinetrope $*\" >> \"$(dirname \"$0\")/../entry-calls\"\n";
+
+std::vector<Part> Suite(const std::string& version)
+{
+    return {{"basic.tar.Z", {{"kinetroped", version, 'x'}, {"kinetrope", kEntryPoint, 'x'}, {"README.Qorvane", version}}},
+            {"demos.tar.Z", {{"demos/ktpuzzle", version, 'x'}}, "Additional demos"},
+            {"docs.tar.Z", {{"man/man8/kinetroped.8", version}}, "On-line Documentation"}};
+}
+
+TEST_F(KtinstallWindow, SourceScreenRefusesWhatCannotBeInstalled)
+{
+    WriteFile(dir / "plain.tar", Tar({{"README", "x"}}, false));
+    Open(dir / "plain.tar");
+    EXPECT_EQ(gui::Label(W("*source.Title")), "Qorvane Installation Program");
+    EXPECT_EQ(gui::Text(W("*source.DestText")), "/usr");
+    Press("*source.Continue");
+    ASSERT_TRUE(Showing("*ErrorDialog"));
+    EXPECT_EQ(gui::Message(W("*ErrorDialog")), "Error: " + (dir / "plain.tar") + "\nis not a valid Qorvane install file");
+    Shot("ktinstall-bad-archive");
+    Answer("*ErrorDialog", XmDIALOG_OK_BUTTON);
+    EXPECT_EQ(finished, -1) << "the screen stays";
+
+    WriteFile(dir / "suite.tar", Distribution(Suite("1")));
+    Retype("*source.SourceText", dir / "suite.tar");
+    TypeDestination(dir / "nowhere");
+    Press("*source.Continue");
+    ASSERT_TRUE(Showing("*ErrorDialog"));
+    EXPECT_EQ(gui::Message(W("*ErrorDialog")), "Bad directory " + (dir / "nowhere"));
+    EXPECT_TRUE(gui::Viewable(W("*source")));
+
+    Press("*source.Cancel");
+    EXPECT_EQ(finished, 0);
+    EXPECT_FALSE(Exists(root / "/etc/Qorvane"));
+}
+
+TEST_F(KtinstallWindow, InstallsTheChosenComponentsAndLinksTheSuite)
+{
+    WriteFile(dir / "suite.tar", Distribution(Suite("1")));
+    fs::create_directories(root / "/usr");
+    Open(dir / "suite.tar");
+    Shot("ktinstall-source");
+    TypeDestination(root / "/usr");
+    Press("*source.Continue");
+    ASSERT_TRUE(Showing("*options"));
+    EXPECT_FALSE(gui::Viewable(W("*source")));
+    EXPECT_EQ(gui::Label(W("*components.Basic")), "Basic Installation");
+    EXPECT_EQ(gui::Label(W("*components.Demos")), "Additional demos");
+    EXPECT_EQ(gui::Label(W("*components.Docs")), "On-line Documentation");
+    Press("*components.Demos");
+    EXPECT_FALSE(gui::Set(W("*components.Demos")));
+    Shot("ktinstall-options");
+
+    // Back and on again keeps nothing of the first visit but the choice of archive.
+    Press("*options.Back");
+    ASSERT_TRUE(Showing("*source"));
+    Press("*source.Continue");
+    ASSERT_TRUE(Showing("*options"));
+    Press("*components.Demos");
+
+    Press("*options.Continue");
+    ASSERT_TRUE(gui::Pump(app, [] { return finished != -1; }, 30s));
+    EXPECT_EQ(finished, 0);
+    const std::string suite = root / "/usr/Qorvane";
+    EXPECT_EQ(Tree(suite), (std::vector<std::string>{"README.Qorvane", "kinetrope", "kinetroped", "man", "man/man8",
+                                                     "man/man8/kinetroped.8"}));
+    EXPECT_EQ(fs::read_symlink(root / "/etc/Qorvane"), suite);
+    EXPECT_EQ(fs::read_symlink(root / "/bin/kinetrope"), root / "/etc/Qorvane/kinetrope");
+    EXPECT_EQ(ReadFile(root / "/entry-calls"), "kinetrope \n") << "the entry point was run, as /bin/kinetrope";
+}
+
+TEST_F(KtinstallWindow, InstallingOverAnInstallationAsksFirst)
+{
+    fs::create_directories(root / "/usr/Qorvane");
+    WriteFile(root / "/usr/Qorvane/kinetroped", "old");
+    WriteFile(dir / "suite.tar", Distribution(Suite("new")));
+    Open(dir / "suite.tar");
+    TypeDestination(root / "/usr");
+    Press("*source.Continue");
+    ASSERT_TRUE(Showing("*options"));
+    Press("*options.Continue");
+    ASSERT_TRUE(Showing("*ConfirmDialog"));
+    EXPECT_EQ(gui::Message(W("*ConfirmDialog")), "Installing over old Qorvane install.\nDo you wish to continue?");
+    Shot("ktinstall-confirm");
+    Answer("*ConfirmDialog", XmDIALOG_CANCEL_BUTTON);
+    gui::Settle(app);
+    EXPECT_EQ(ReadFile(root / "/usr/Qorvane/kinetroped"), "old");
+    EXPECT_EQ(finished, -1);
+
+    Press("*options.Continue");
+    ASSERT_TRUE(Showing("*ConfirmDialog"));
+    Answer("*ConfirmDialog", XmDIALOG_OK_BUTTON);
+    EXPECT_EQ(ReadFile(root / "/usr/Qorvane/kinetroped"), "old") << "installing waits for the timer";
+    ASSERT_TRUE(gui::Pump(app, [] { return finished != -1; }, 30s));
+    EXPECT_EQ(finished, 0);
+    EXPECT_EQ(ReadFile(root / "/usr/Qorvane/kinetroped"), "new");
+}
+
+TEST_F(KtinstallWindow, ARefusedComponentIsShownAndEndsTheProgramWithAFailure)
+{
+    WriteFile(dir / "evil.tar", Distribution({{"basic.tar.Z", {{"../planted", "x"}}}}));
+    fs::create_directories(root / "/usr");
+    Open(dir / "evil.tar");
+    TypeDestination(root / "/usr");
+    Press("*source.Continue");
+    ASSERT_TRUE(Showing("*options"));
+    Press("*options.Continue");
+    ASSERT_TRUE(Showing("*ErrorDialog"));
+    EXPECT_EQ(gui::Message(W("*ErrorDialog")),
+              (dir / "evil.tar") + ": basic.tar.Z: member \"../planted\" leads out of the installation directory");
+    EXPECT_EQ(finished, -1);
+    Answer("*ErrorDialog", XmDIALOG_OK_BUTTON);
+    EXPECT_EQ(finished, 1);
+    EXPECT_FALSE(Exists(root / "/usr/planted"));
+    EXPECT_FALSE(Exists(root / "/etc/Qorvane"));
+}
+
+TEST_F(KtinstallWindow, TheLocalesTextsAndFiles)
+{
+    WriteFile(dir / "Ktinstall.de_de", "Ktinstall.strings.KT_LOCALE_STR: de_de\n"
+                                        "Ktinstall.strings.KT_TITLE_STR: Qorvane Installationsprogramm\n"
+                                        "Ktinstall.strings.KT_SOURCE_STR: Quelle\n"
+                                        "Ktinstall.strings.KT_DESTINATION_STR: Ziel\n"
+                                        "Ktinstall.strings.KT_CANCEL_STR: Abbrechen\n"
+                                        "Ktinstall.strings.KT_CONTINUE_STR: Weiter\n"
+                                        "Ktinstall.strings.KT_DRVCOMP_STR: Grundinstallation\n");
+    WriteFile(dir / "suite.tar",
+              Distribution({{"basic.tar.Z",
+                             {{"Xdaemon/rc/de_de/cad.rc", "deutsch\n"}, {"res/de_de/Ktconfig", "Ktconfig.strings.KTC_EXIT_STR: Ende\n"},
+                              {"res/de_de/Ktroped", "Ktroped.strings.x: y\n"}}}}));
+    fs::create_directories(root / "/usr");
+    Open(dir / "suite.tar", dir / "Ktinstall.de_de");
+    EXPECT_EQ(gui::Label(W("*source.SourceLabel")), "Quelle");
+    Shot("ktinstall-source-de");
+    TypeDestination(root / "/usr");
+    Press("*source.Continue");
+    ASSERT_TRUE(Showing("*options"));
+    EXPECT_EQ(gui::Label(W("*components.Basic")), "Grundinstallation");
+    Press("*options.Continue");
+    ASSERT_TRUE(gui::Pump(app, [] { return finished != -1; }, 30s));
+    EXPECT_EQ(ReadFile(root / "/etc/Qorvane/Xdaemon/rc/cad.rc"), "deutsch\n");
+    EXPECT_EQ(ReadFile(root / "/etc/Qorvane/Ktconfig"), "Ktconfig.strings.KTC_EXIT_STR: Ende\n");
+    EXPECT_TRUE(Exists(root / "/etc/Qorvane/Ktroped"));
+}
+
+TEST_F(KtinstallTest, LanguageIsAskedWithFewArguments)
+{
+    const std::string question = "\n---------------------------------\n\n1.  English\n2.  Deutsch\n\n[1]:";
+    struct Case {
+        std::vector<std::string> args;
+        bool asked;
+    } cases[] = {
+        {{}, true},
+        {{"-d", "/nonexistent.tar"}, true},
+        {{"-d", "/nonexistent.tar", "-res", "x"}, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> argv{kKtinstall};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        Process p(argv, Process::Options{{root.env(), "DISPLAY=:98765"}, false, true});
+        p.input("2\n");
+        p.closeInput();
+        EXPECT_EQ(p.wait(), 0);
+        EXPECT_EQ(p.out(), c.asked ? question : "") << c.args.size();
+        EXPECT_EQ(p.err(), "Can't open display...exiting\n");
+    }
 }
 
 }  // namespace
