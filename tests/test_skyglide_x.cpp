@@ -4,12 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
-#include <cstring>
 #include <memory>
 
 #include "suite.h"
+#include "xwindow.h"
 
 using namespace qrvtest;
 
@@ -18,54 +17,6 @@ namespace {
 const std::string kButtonsConfig = std::string(QRV_SHIPPED_RC) + "/buttons.rc";
 constexpr unsigned long kGreen = 0x00ff00;
 constexpr int kStatusBottom = 110;  // the five status lines lie above this row
-
-Window FindWindow(Display* d, const char* name)
-{
-    Window root, parent, *children = nullptr, found = 0;
-    unsigned n = 0;
-    XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n);
-    for (unsigned i = 0; i < n && !found; i++) {
-        char* title = nullptr;
-        if (XFetchName(d, children[i], &title) && title) {
-            if (std::strcmp(title, name) == 0)
-                found = children[i];
-            XFree(title);
-        }
-    }
-    if (children)
-        XFree(children);
-    return found;
-}
-
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<unsigned long> pixels;
-    unsigned long at(int x, int y) const { return pixels[static_cast<size_t>(y * width + x)]; }
-    bool operator==(const Picture&) const = default;
-    // The rows [from, to) only.
-    Picture rows(int from, int to) const
-    {
-        Picture p{width, to - from, {}};
-        p.pixels.assign(pixels.begin() + from * width, pixels.begin() + to * width);
-        return p;
-    }
-    bool has(unsigned long colour) const { return std::find(pixels.begin(), pixels.end(), colour) != pixels.end(); }
-};
-
-Picture Capture(Display* d, Window w)
-{
-    XWindowAttributes a;
-    XGetWindowAttributes(d, w, &a);
-    Picture p{a.width, a.height, {}};
-    XImage* image = XGetImage(d, w, 0, 0, static_cast<unsigned>(a.width), static_cast<unsigned>(a.height), AllPlanes, ZPixmap);
-    if (!image)
-        return p;
-    for (int y = 0; y < a.height; y++)
-        for (int x = 0; x < a.width; x++)
-            p.pixels.push_back(XGetPixel(image, x, y) & 0xffffff);
-    XDestroyImage(image);
-    return p;
-}
 
 struct SkyglideTest : ::testing::Test, Suite {
     std::unique_ptr<Process> glide;
@@ -78,11 +29,7 @@ struct SkyglideTest : ::testing::Test, Suite {
         glide = std::make_unique<Process>(std::vector<std::string>{Program("skyglide")},
                                           Process::Options{{x.env(), "HOME=" + home.path()}});
         Display* d = client->display();
-        ASSERT_TRUE(qrvtest::WaitFor([&] { return (window = FindWindow(d, "skyglide")) != 0; })) << glide->err();
-        ASSERT_TRUE(qrvtest::WaitFor([&] {
-            XWindowAttributes a;
-            return XGetWindowAttributes(d, window, &a) && a.map_state == IsViewable;
-        }));
+        ASSERT_TRUE(window = WaitForTopWindow(d, "skyglide")) << glide->err();
         client->focus(window);
         // The first picture, whole: ground, buildings and status lines, and
         // no longer changing.
@@ -96,15 +43,13 @@ struct SkyglideTest : ::testing::Test, Suite {
         })) << glide->err();
     }
     Picture Now() { return Capture(client->display(), window); }
-    bool WaitForPicture(const std::function<bool(const Picture&)>& done) { return qrvtest::WaitFor([&] { return done(Now()); }); }
-    void Key(KeySym key)
+    bool WaitForPicture(const std::function<bool(const Picture&)>& done)
     {
-        Display* d = client->display();
-        KeyCode code = XKeysymToKeycode(d, key);
-        XTestFakeKeyEvent(d, code, True, 0);
-        XTestFakeKeyEvent(d, code, False, 0);
-        XSync(d, False);
+        return qrvtest::WaitFor([&] { return done(Now()); });
     }
+    // Below the status lines: the city.
+    static Picture City(const Picture& p) { return p.rows(kStatusBottom, p.height); }
+    void Key(KeySym key) { TapKey(client->display(), key); }
     static std::string Repeat(const std::string& line, int times)
     {
         std::string s;
@@ -133,7 +78,7 @@ TEST_F(SkyglideTest, OpensASquareWindowAtItsPlace)
 TEST_F(SkyglideTest, FlyingAndButtonNineBack)
 {
     sim->play(Repeat("motion 0 0 300 0 400 0", 10));
-    ASSERT_TRUE(WaitForPicture([&](const Picture& p) { return p.rows(kStatusBottom, p.height) != start.rows(kStatusBottom, start.height); }));
+    ASSERT_TRUE(WaitForPicture([&](const Picture& p) { return City(p) != City(start); }));
     sim->play("press 9\nrelease 9\n");
     EXPECT_TRUE(WaitForPicture([&](const Picture& p) { return p == start; }));
     EXPECT_TRUE(sim->waitReceived("BcC\r"));
@@ -183,7 +128,7 @@ TEST_F(SkyglideTest, DoubleBufferingAndEscape)
 {
     Key(XK_d);
     sim->play(Repeat("motion 0 0 300 0 400 0", 10));
-    ASSERT_TRUE(WaitForPicture([&](const Picture& p) { return p.rows(kStatusBottom, p.height) != start.rows(kStatusBottom, start.height); }));
+    ASSERT_TRUE(WaitForPicture([&](const Picture& p) { return City(p) != City(start); }));
     sim->play("press 9\nrelease 9\n");
     EXPECT_TRUE(WaitForPicture([&](const Picture& p) { return p == start; }));
     Key(XK_Escape);

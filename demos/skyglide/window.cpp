@@ -78,12 +78,15 @@ void setWindowHints(Glider& g, int argc, char** argv)
 
     IconBits iconBits, maskBits;
     MakeIcon(iconBits, maskBits);
-    Window root = DefaultRootWindow(d);
+    auto bitmap = [&](const IconBits& bits) {
+        return XCreateBitmapFromData(d, DefaultRootWindow(d), reinterpret_cast<const char*>(bits.data()), kIconSide,
+                                     kIconSide);
+    };
     wm->flags = InputHint | StateHint | IconPixmapHint | IconMaskHint;
     wm->input = True;
     wm->initial_state = NormalState;
-    wm->icon_pixmap = XCreateBitmapFromData(d, root, reinterpret_cast<const char*>(iconBits.data()), kIconSide, kIconSide);
-    wm->icon_mask = XCreateBitmapFromData(d, root, reinterpret_cast<const char*>(maskBits.data()), kIconSide, kIconSide);
+    wm->icon_pixmap = bitmap(iconBits);
+    wm->icon_mask = bitmap(maskBits);
 
     char name[] = "skyglide";
     char* names[] = {name};
@@ -108,7 +111,8 @@ void OpenGlider(Glider& g, Display* d, int argc, char** argv)
     const int screen = DefaultScreen(d);
     g.black = BlackPixel(d, screen);
     g.white = WhitePixel(d, screen);
-    g.size = static_cast<int>(kWindowShare * static_cast<float>(std::min(DisplayWidth(d, screen), DisplayHeight(d, screen))));
+    const int smaller = std::min(DisplayWidth(d, screen), DisplayHeight(d, screen));
+    g.size = static_cast<int>(kWindowShare * static_cast<float>(smaller));
     const auto side = static_cast<unsigned>(g.size);
     g.window = XCreateSimpleWindow(d, RootWindow(d, screen), kWindowX, kWindowY, side, side, kBorder, g.white, g.black);
     XGCValues values{};
