@@ -28,6 +28,7 @@ struct IgnoreErrors {
 
 Window FindTopWindow(Display* d, const std::string& name)
 {
+    IgnoreErrors ignore(d);  // a window listed may be gone when its name is asked
     Window root, parent, *children = nullptr, found = 0;
     unsigned n = 0;
     XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n);
@@ -48,8 +49,8 @@ Window WaitForTopWindow(Display* d, const std::string& name, Millis timeout)
 {
     Window w = 0;
     WaitFor([&] {
-        IgnoreErrors ignore(d);
         w = FindTopWindow(d, name);
+        IgnoreErrors ignore(d);
         XWindowAttributes a;
         return w && XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable;
     }, timeout);
