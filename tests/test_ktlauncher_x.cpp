@@ -175,22 +175,31 @@ TEST_F(LauncherTest, AnyKeyEnds)
     EXPECT_EQ(launcher->wait(), 0);
 }
 
-// The real thing: with the daemon running, clicking skyglide brings up its window.
-TEST_F(LauncherTest, StartsSkyglide)
+// The real thing: with the daemon running, each demo's button brings up
+// its window; several run at once.
+TEST_F(LauncherTest, StartsEachDemo)
 {
+    const std::vector<std::string> all = {"ktpuzzle", "ktsurfer", "ktvibes", "skyglide"};
     suite = std::make_unique<Suite>();
     ASSERT_TRUE(suite->Start({}, {}, kButtonsConfig, "Application Buttons")) << suite->daemon->err();
-    std::filesystem::copy_file(Program("skyglide"), demos.dir / "skyglide");
-    Start({}, suite->x.display());
-    EXPECT_EQ(Names(layout), (std::vector<std::string>{"ktargs", "skyglide", "quit"}));
-    Click(Demo("skyglide"));
-    Window glide = WaitForTopWindow(d, "skyglide");
-    EXPECT_NE(glide, 0u) << launcher->err();
-    if (glide) {
-        XSetInputFocus(d, glide, RevertToPointerRoot, CurrentTime);
-        TapKey(d, XK_Escape);
-        EXPECT_TRUE(WaitFor([&] { return FindTopWindow(d, "skyglide") == 0; })) << "skyglide ends on Escape";
+    for (const auto& demo : all)
+        std::filesystem::copy_file(Program(demo), demos.dir / demo);
+    Start({"-gl"}, suite->x.display());
+    std::vector<std::string> expected = {"ktargs"};
+    expected.insert(expected.end(), all.begin(), all.end());
+    expected.push_back("quit");
+    EXPECT_EQ(Names(layout), expected);
+    Click(layout.x11);
+    for (const auto& demo : all) {
+        Click(Demo(demo));
+        EXPECT_NE(WaitForTopWindow(d, demo), 0u) << demo << ": " << launcher->err();
     }
+    const Window glide = FindTopWindow(d, "skyglide");
+    ASSERT_NE(glide, 0u);
+    XSetInputFocus(d, glide, RevertToPointerRoot, CurrentTime);
+    TapKey(d, XK_Escape);
+    EXPECT_TRUE(WaitFor([&] { return FindTopWindow(d, "skyglide") == 0; })) << "skyglide ends on Escape";
+    EXPECT_TRUE(launcher->running());
 }
 
 TEST(LauncherStart, Failures)
