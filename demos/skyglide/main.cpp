@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "demowin.h"
 #include "qrvinput.h"
 #include "window.h"
 
@@ -55,7 +56,7 @@ int HandleEvent(App& app, XEvent& ev)
 {
     switch (ev.type) {
     case KeyRelease:
-        switch (XLookupKeysym(&ev.xkey, 0)) {
+        switch (demowin::KeyOf(ev)) {
         case XK_Escape:
             app.quit = true;
             break;
@@ -102,7 +103,7 @@ void DispatchLoop(App& app)
 
 }  // namespace
 
-int main(int argc, char** argv)
+int main(int, char** argv)
 {
     const char* program = argv[0];
     Display* d = XOpenDisplay(nullptr);
@@ -111,8 +112,7 @@ int main(int argc, char** argv)
         return 1;
     }
     auto app = std::make_unique<App>();
-    OpenGlider(app->glider, d, argc, argv);
-    XMapWindow(d, app->glider.window);
+    OpenGlider(app->glider, d);
     if (!QRV_InputCheckForKinetrope(d, app->glider.window, "skyglide")) {
         fputs("Sorry, no Kinetrope found!\n", stderr);
         return 1;

@@ -29,10 +29,10 @@ inline constexpr float kWindowShare = 0.8f;  // of the smaller root dimension
 inline constexpr int kWindowX = 250, kWindowY = 0, kBorder = 1;
 inline constexpr int kStatusX = 10, kStatusY = 20, kStatusStep = 20;
 
-// Creates the window (not yet mapped), its pixmap, GC and colours, and sets
-// its window-manager properties. Ends the program with status 1 when a
-// hints record or a text property cannot be made.
-void OpenGlider(Glider& g, Display* display, int argc, char** argv);
+// Creates and maps the window with its window-manager properties, and its
+// pixmap, GC and colours. Ends the program with status 1 when a hints
+// record or a text property cannot be made.
+void OpenGlider(Glider& g, Display* display);
 void CloseGlider(Glider& g);
 
 // The whole picture: buildings, ground and status lines, through the
