@@ -8,6 +8,7 @@ qrv_packages=(
     libx11-dev libxt-dev libmotif-dev libxpm-dev libxtst-dev libgl-dev libglu1-mesa-dev libarchive-dev
     xfonts-base xfonts-75dpi xfonts-100dpi
     xvfb x11-apps x11-utils netpbm
+    dpkg-dev file man-db systemd
 )
 
 qrv_install_deps() {
