@@ -21,6 +21,7 @@
 #include "procinfo.h"
 #include "scratchroot.h"
 #include "screenshot.h"
+#include "xwindow.h"
 
 using namespace qrvtest;
 
@@ -35,6 +36,7 @@ struct KtconfigWindow : ::testing::Test {
     XtAppContext app = nullptr;
     Display* display = nullptr;
     Widget shell = nullptr;
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
 
     KtconfigWindow()
     {
@@ -43,12 +45,15 @@ struct KtconfigWindow : ::testing::Test {
         root.Link("/etc/Qorvane/ktping", Program("ktping"));
         setenv("QRV_SYSROOT", root.path().c_str(), 1);
         setenv("PATH", root.pathEnv().substr(5).c_str(), 1);
+        setenv("DISPLAY", x.display().c_str(), 1);  // for the programs it starts
     }
     ~KtconfigWindow() override
     {
         if (app)
             XtDestroyApplicationContext(app);
         unsetenv("QRV_SYSROOT");
+        unsetenv("DISPLAY");
+        setenv("PATH", path.c_str(), 1);
     }
 
     // What main does before the window: the option flags from the table.
@@ -241,15 +246,18 @@ TEST_F(KtconfigWindow, DiagnosticsAskThenRunInATerminal)
 TEST_F(KtconfigWindow, DemosStartTheLauncherWhenTheDaemonRuns)
 {
     root.Write("/etc/inittab", "id:2:initdefault:\n");
-    root.StandIn("/etc/Qorvane/demos/ktlauncher", "echo \"in $(pwd)\" >> '" + (root / "/calls") + "'");
+    // The real launcher, on a demo directory holding one demo.
+    root.Link("/etc/Qorvane/demos/ktlauncher", Program("ktlauncher"));
+    root.StandIn("/etc/Qorvane/demos/ktdummy");
     TempDir home;
     Process daemon({Program("kinetroped"), "-demo"}, Process::Options{{x.env(), "HOME=" + home.path()}});
     ASSERT_TRUE(WaitInLoop(daemon)) << daemon.err();
     Open();
     ASSERT_TRUE(gui::Click(app, W("KtForm.KtButton4")));
-    const std::string demos = root / "/etc/Qorvane/demos";
-    ASSERT_TRUE(WaitFor([&] { return root.calls().size() == 2; }));
-    EXPECT_EQ(root.calls(), (std::vector<std::string>{"ktlauncher -path " + demos, "in " + demos}));
+    Display* other = XOpenDisplay(x.display().c_str());
+    ASSERT_NE(other, nullptr);
+    EXPECT_NE(WaitForTopWindow(other, "ktlauncher"), 0u) << "the launcher lists " << (root / "/etc/Qorvane/demos");
+    XCloseDisplay(other);
     EXPECT_FALSE(gui::Viewable(W("*KtMessage")));
 }
 
