@@ -27,6 +27,9 @@ bool DemoName(std::string_view name)
 
 }  // namespace
 
+// Words are read as "%s" reads them: between white space.
+constexpr const char* kSpace = " \t\n\v\f\r";
+
 std::vector<LButton> ParseListing(std::string_view listing, const ListOptions& o)
 {
     // ls -F marks an executable file with '*' and a directory with '/'.
@@ -34,10 +37,10 @@ std::vector<LButton> ParseListing(std::string_view listing, const ListOptions& o
     std::vector<LButton> buttons;
     size_t at = 0;
     while (static_cast<int>(buttons.size()) < kMaxDemos) {
-        at = listing.find_first_not_of(" \t\n", at);
+        at = listing.find_first_not_of(kSpace, at);
         if (at == std::string_view::npos)
             break;
-        size_t end = listing.find_first_of(" \t\n", at);
+        size_t end = listing.find_first_of(kSpace, at);
         std::string_view word = listing.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
         at = end;
         size_t cut = word.find(mark);
