@@ -353,6 +353,15 @@ struct KtinstallWindow : KtinstallTest {
         ASSERT_EQ(gui::Text(field), text);
     }
     void TypeDestination(const std::string& dest) { Retype("*source.DestText", dest); }  // never the real /usr
+    // The archive opened, the scratch root's /usr chosen, on to the options screen.
+    void ToOptions(const std::string& archive)
+    {
+        fs::create_directories(root / "/usr");
+        Open(archive);
+        TypeDestination(root / "/usr");
+        Press("*source.Continue");
+        ASSERT_TRUE(Showing("*options"));
+    }
     void Shot(const std::string& name)
     {
         gui::Settle(app);
@@ -435,10 +444,7 @@ TEST_F(KtinstallWindow, InstallingOverAnInstallationAsksFirst)
     fs::create_directories(root / "/usr/Qorvane");
     WriteFile(root / "/usr/Qorvane/kinetroped", "old");
     WriteFile(dir / "suite.tar", Distribution(Suite("new")));
-    Open(dir / "suite.tar");
-    TypeDestination(root / "/usr");
-    Press("*source.Continue");
-    ASSERT_TRUE(Showing("*options"));
+    ToOptions(dir / "suite.tar");
     Press("*options.Continue");
     ASSERT_TRUE(Showing("*ConfirmDialog"));
     EXPECT_EQ(gui::Message(W("*ConfirmDialog")), "Installing over old Qorvane install.\nDo you wish to continue?");
@@ -460,11 +466,7 @@ TEST_F(KtinstallWindow, InstallingOverAnInstallationAsksFirst)
 TEST_F(KtinstallWindow, ARefusedComponentIsShownAndEndsTheProgramWithAFailure)
 {
     WriteFile(dir / "evil.tar", Distribution({{"basic.tar.Z", {{"../planted", "x"}}}}));
-    fs::create_directories(root / "/usr");
-    Open(dir / "evil.tar");
-    TypeDestination(root / "/usr");
-    Press("*source.Continue");
-    ASSERT_TRUE(Showing("*options"));
+    ToOptions(dir / "evil.tar");
     Press("*options.Continue");
     ASSERT_TRUE(Showing("*ErrorDialog"));
     EXPECT_EQ(gui::Message(W("*ErrorDialog")),

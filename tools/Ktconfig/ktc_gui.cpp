@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "adminxm.h"
 #include "ktc_actions.h"
 #include "ktc_control.h"
 #include "ktc_strings.h"
@@ -86,20 +87,9 @@ const Front kWindowFront = {ShowMessage, Ask, ShowWait};
 
 Widget MessageDialog(const char* name, bool question)
 {
-    Arg args[] = {{const_cast<char*>(XmNbackground), static_cast<XtArgVal>(gui.background)},
-                  {const_cast<char*>(XmNforeground), static_cast<XtArgVal>(gui.foreground)}};
-    Widget d = question ? XmCreateQuestionDialog(gui.shell, const_cast<char*>(name), args, 2)
-                        : XmCreateMessageDialog(gui.shell, const_cast<char*>(name), args, 2);
-    QrvXmSetTitle(d, ktcStrings[KTC_SMU].c_str());
-    XtUnmanageChild(XmMessageBoxGetChild(d, XmDIALOG_HELP_BUTTON));
-    if (question) {
-        QrvXmSetLabel(XmMessageBoxGetChild(d, XmDIALOG_OK_BUTTON), ktcStrings[KTC_YES].c_str());
-        QrvXmSetLabel(XmMessageBoxGetChild(d, XmDIALOG_CANCEL_BUTTON), ktcStrings[KTC_NO].c_str());
-    } else {
-        XtUnmanageChild(XmMessageBoxGetChild(d, XmDIALOG_CANCEL_BUTTON));
-        QrvXmSetLabel(XmMessageBoxGetChild(d, XmDIALOG_OK_BUTTON), ktcStrings[KTC_OK].c_str());
-    }
-    return d;
+    return qrvadmin::AdminDialog(gui.shell, name, question, false, gui.background, gui.foreground,
+                                 ktcStrings[KTC_SMU].c_str(), ktcStrings[question ? KTC_YES : KTC_OK].c_str(),
+                                 question ? ktcStrings[KTC_NO].c_str() : nullptr);
 }
 
 // ---- status ----
@@ -214,13 +204,6 @@ void NoCB(Widget, XtPointer, XtPointer)
 
 // ---- building ----
 
-Pixel Colour(Display* d, const char* name, Pixel fallback)
-{
-    XColor exact, screen;
-    Colormap map = DefaultColormap(d, DefaultScreen(d));
-    return XAllocNamedColor(d, map, name, &screen, &exact) ? screen.pixel : fallback;
-}
-
 void BuildMainScreen(Widget form)
 {
     gui.status = Make("KtStatus", xmLabelWidgetClass, form, kMargin, kStatusY);
@@ -302,7 +285,7 @@ Widget CreateGui(XtAppContext, Display* display)
     XrmCombineDatabase(defaults, &db, False);
     XrmSetDatabase(display, db);
     LoadStrings(db);
-    gui.background = Colour(display, "blue", WhitePixel(display, DefaultScreen(display)));
+    gui.background = qrvadmin::NamedColour(display, "blue", WhitePixel(display, DefaultScreen(display)));
     gui.foreground = WhitePixel(display, DefaultScreen(display));
 
     gui.shell = XtVaAppCreateShell("Ktconfig", "Ktconfig", applicationShellWidgetClass, display, XmNwidth,

@@ -2,7 +2,6 @@
 // beside it under a private name, keeps a copy of the old one as ".old",
 // renames the new one into place and then asks init to reread it.
 #include <cstdio>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "fileops.h"
@@ -41,10 +40,7 @@ void TellInit()
 bool WriteTable(const Lines& lines)
 {
     const std::string path = TablePath();
-    struct stat st;
-    if (stat(path.c_str(), &st) != 0)
-        return false;
-    if (!qrvadmin::CopyFile(path, path + ".old") || !qrvadmin::ReplaceFile(path, JoinTable(lines), st.st_mode & 07777))
+    if (!qrvadmin::CopyFile(path, path + ".old") || !qrvadmin::ReplaceFile(path, JoinTable(lines)))
         return false;
     TellInit();
     return true;

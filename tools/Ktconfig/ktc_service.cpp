@@ -67,7 +67,7 @@ bool WriteArgs(const std::string& args)
     }
     if (!written)
         out += std::string(kArgsKey) + "\"" + args + "\"\n";
-    return qrvadmin::ReplaceFile(path, out, 0644);
+    return qrvadmin::ReplaceFile(path, out);
 }
 
 int ServiceEnabled()

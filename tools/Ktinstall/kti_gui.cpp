@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "adminxm.h"
 #include "fileops.h"
 #include "kti_strings.h"
 #include "qrvxm.h"
@@ -219,26 +220,9 @@ void BuildOptions(Widget parent)
 
 Widget Dialog(const char* name, bool question)
 {
-    Arg args[] = {{const_cast<char*>(XmNbackground), static_cast<XtArgVal>(gui.background)},
-                  {const_cast<char*>(XmNforeground), static_cast<XtArgVal>(gui.foreground)}};
-    Widget d = question ? XmCreateQuestionDialog(gui.shell, const_cast<char*>(name), args, 2)
-                        : XmCreateErrorDialog(gui.shell, const_cast<char*>(name), args, 2);
-    QrvXmSetTitle(d, ktiStrings[KT_TITLE].c_str());
-    XtUnmanageChild(XmMessageBoxGetChild(d, XmDIALOG_HELP_BUTTON));
-    if (question) {
-        QrvXmSetLabel(XmMessageBoxGetChild(d, XmDIALOG_OK_BUTTON), ktiStrings[KT_YES].c_str());
-        QrvXmSetLabel(XmMessageBoxGetChild(d, XmDIALOG_CANCEL_BUTTON), ktiStrings[KT_NO].c_str());
-    } else {
-        XtUnmanageChild(XmMessageBoxGetChild(d, XmDIALOG_CANCEL_BUTTON));
-        QrvXmSetLabel(XmMessageBoxGetChild(d, XmDIALOG_OK_BUTTON), ktiStrings[KT_OK].c_str());
-    }
-    return d;
-}
-
-Pixel Colour(Display* d, const char* name, Pixel fallback)
-{
-    XColor exact, screen;
-    return XAllocNamedColor(d, DefaultColormap(d, DefaultScreen(d)), name, &screen, &exact) ? screen.pixel : fallback;
+    return qrvadmin::AdminDialog(gui.shell, name, question, !question, gui.background, gui.foreground,
+                                 ktiStrings[KT_TITLE].c_str(), ktiStrings[question ? KT_YES : KT_OK].c_str(),
+                                 question ? ktiStrings[KT_NO].c_str() : nullptr);
 }
 
 void Exit(int status)
@@ -263,7 +247,7 @@ Widget CreateGui(XtAppContext app, Display* display, const std::string& resource
     XrmSetDatabase(display, db);
     LoadStrings(db);
     gui.foreground = WhitePixel(display, DefaultScreen(display));
-    gui.background = Colour(display, "blue", gui.foreground);
+    gui.background = qrvadmin::NamedColour(display, "blue", gui.foreground);
 
     gui.shell = XtVaAppCreateShell("Ktinstall", "Ktinstall", applicationShellWidgetClass, display, XmNwidth, kWidth,
                                    XmNheight, kHeight, XmNtitle, ktiStrings[KT_TITLE].c_str(), XmNbackground,
