@@ -161,6 +161,8 @@ int main(int argc, char** argv)
             g_display = nullptr;
         }
     }
-    XCloseDisplay(d);
+    // The connection ends with the process. Closing it here would unload the
+    // GL driver before exit, and leak checkers could no longer name what the
+    // driver keeps to the end.
     return status;
 }
