@@ -9,6 +9,8 @@ qrv_packages=(
     xfonts-base xfonts-75dpi xfonts-100dpi
     xvfb x11-apps x11-utils netpbm
     dpkg-dev file man-db systemd
+    # ktdemo: Mesa's software renderer, for OpenGL on Xvfb
+    libgl1-mesa-dri
 )
 
 qrv_install_deps() {
