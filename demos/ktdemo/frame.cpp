@@ -108,6 +108,12 @@ void WinCbResize(int width, int height)
 
 void WinCbUpdate()
 {
+    FrameDraw();
+    glFinish();
+}
+
+void FrameDraw()
+{
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (Gscene) {
         grScene& s = *Gscene;
@@ -127,7 +133,6 @@ void WinCbUpdate()
             glCallList(static_cast<GLuint>(s.selectionList));
         }
     }
-    glFinish();
 }
 
 void WinCbTerm()

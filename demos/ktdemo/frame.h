@@ -33,7 +33,10 @@ int WinCbInit();
 // pyramid), frames it, compiles it and applies every setting once.
 void WinCbDrawInit();
 void WinCbResize(int width, int height);
+// Draws a frame and waits until GL has finished it.
 void WinCbUpdate();
+// Issues a frame's drawing without waiting.
+void FrameDraw();
 void WinCbTerm();
 
 void WinCbKeyPress(int code);
