@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xatom.h>
-#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <algorithm>
@@ -17,6 +16,7 @@
 
 #include "harness.h"
 #include "suite.h"
+#include "xwindow.h"
 
 using namespace qrvtest;
 
@@ -50,22 +50,7 @@ struct Watcher {
 
     bool Find()
     {
-        return qrvtest::WaitFor([&] {
-            Window root, parent, *children = nullptr;
-            unsigned n = 0;
-            XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n);
-            for (unsigned i = 0; i < n && !w; i++) {
-                char* name = nullptr;
-                if (XFetchName(d, children[i], &name) && name) {
-                    if (strcmp(name, "ktdemo") == 0)
-                        w = children[i];
-                    XFree(name);
-                }
-            }
-            if (children)
-                XFree(children);
-            return w != 0 && !Read().empty();
-        });
+        return qrvtest::WaitFor([&] { return (w = FindTopWindow(d, "ktdemo")) != 0 && !Read().empty(); });
     }
 
     State Read()
@@ -95,13 +80,7 @@ struct Watcher {
         return s.count(name) && s[name].size() > i ? s[name][i] : -12345;
     }
 
-    void Key(KeySym sym)
-    {
-        const KeyCode k = XKeysymToKeycode(d, sym);
-        XTestFakeKeyEvent(d, k, True, 0);
-        XTestFakeKeyEvent(d, k, False, 0);
-        XSync(d, False);
-    }
+    void Key(KeySym sym) { TapKey(d, sym); }
 };
 
 struct KtdemoTest : ::testing::Test, Suite {
@@ -242,17 +221,15 @@ TEST_F(KtdemoTest, DefaultSceneLooksAsCommitted)
 {
     Run(x.display());
     EXPECT_EQ(watch->Get("entities"), 3) << "the shipped shapes.dat";
-    XImage* image = XGetImage(watch->d, watch->w, 0, 0, 256, 256, AllPlanes, ZPixmap);
-    ASSERT_TRUE(image);
+    const Picture picture = Capture(watch->d, watch->w);
+    ASSERT_EQ(picture.width, 256);
+    ASSERT_EQ(picture.height, 256);
     std::string shot = "P6\n256 256\n255\n";
-    for (int y = 0; y < 256; y++)
-        for (int x = 0; x < 256; x++) {
-            const unsigned long p = XGetPixel(image, x, y);
-            shot += static_cast<char>((p >> 16) & 0xff);
-            shot += static_cast<char>((p >> 8) & 0xff);
-            shot += static_cast<char>(p & 0xff);
-        }
-    XDestroyImage(image);
+    for (unsigned long p : picture.pixels) {
+        shot += static_cast<char>((p >> 16) & 0xff);
+        shot += static_cast<char>((p >> 8) & 0xff);
+        shot += static_cast<char>(p & 0xff);
+    }
 
     const std::string reference = kSource + "/docs/ktdemo.png";
     if (getenv("QRV_UPDATE_SCREENSHOTS")) {  // to renew the committed picture

@@ -11,6 +11,19 @@ namespace {
 
 constexpr size_t kMaxEntitiesShown = 64;
 
+struct Field {
+    const char* name;
+    int Settings::*member;
+};
+constexpr Field kFields[] = {
+    {"wireframe", &Settings::wireframe},       {"cullBackFaces", &Settings::cullBackFaces},
+    {"lighting", &Settings::lighting},         {"smoothShading", &Settings::smoothShading},
+    {"keepInView", &Settings::keepInView},     {"beep", &Settings::beep},
+    {"depthFunction", &Settings::depthFunction}, {"antialias", &Settings::antialias},
+    {"motionMode", &Settings::motionMode},     {"selectedObject", &Settings::selectedObject},
+    {"width", &Settings::width},               {"height", &Settings::height},
+};
+
 void Line(std::string& out, const char* name, int value)
 {
     out += name;
@@ -36,18 +49,8 @@ std::string StateText()
 {
     const Settings& f = Gflags;
     std::string s;
-    Line(s, "wireframe", f.wireframe);
-    Line(s, "cullBackFaces", f.cullBackFaces);
-    Line(s, "lighting", f.lighting);
-    Line(s, "smoothShading", f.smoothShading);
-    Line(s, "keepInView", f.keepInView);
-    Line(s, "beep", f.beep);
-    Line(s, "depthFunction", f.depthFunction);
-    Line(s, "antialias", f.antialias);
-    Line(s, "motionMode", f.motionMode);
-    Line(s, "selectedObject", f.selectedObject);
-    Line(s, "width", f.width);
-    Line(s, "height", f.height);
+    for (const Field& field : kFields)
+        Line(s, field.name, f.*field.member);
     if (!Gscene)
         return s;
     Line(s, "entities", Gscene->numEntities());

@@ -20,6 +20,15 @@ int SkipTo(DxfLineReader& in, DxfGroup& g, const char* end)
     return 0;
 }
 
+// Reads up to the next text group, which names a section or a table.
+int NextText(DxfLineReader& in, DxfGroup& g)
+{
+    while (ReadGroup(in, g))
+        if (g.kind == DxfValue::Text)
+            return 1;
+    return 0;
+}
+
 int ReadLayerTable(DxfLineReader& in, DxfGroup& g, DxfLists& lists)
 {
     DxfLayer* current = nullptr;
@@ -45,10 +54,8 @@ int ReadTables(DxfLineReader& in, DxfGroup& g, DxfLists& lists)
             return 1;
         if (!g.Is(0, "TABLE"))
             continue;
-        do  // the table's name is its next text group
-            if (!ReadGroup(in, g))
-                return 0;
-        while (g.kind != DxfValue::Text);
+        if (!NextText(in, g))  // the table's name
+            return 0;
         const int ok = strcmp(g.text, "LAYER") == 0 ? ReadLayerTable(in, g, lists) : SkipTo(in, g, "ENDTAB");
         if (!ok)
             return 0;
@@ -150,10 +157,8 @@ int ParseDxf(const char* fileName, DxfLists& lists)
             return 1;
         if (!g.Is(0, "SECTION"))
             continue;
-        do  // the section's name is its next text group
-            if (!ReadGroup(in, g))
-                return 0;
-        while (g.kind != DxfValue::Text);
+        if (!NextText(in, g))  // the section's name
+            return 0;
         int ok;
         if (strcmp(g.text, "TABLES") == 0)
             ok = ReadTables(in, g, lists);
