@@ -17,7 +17,7 @@ struct KeyBinding {
     int code;
     Action action;
 };
-// Digit keys first: device buttons 1 to 8 do what keys 1 to 8 do.
+// Each key code with what it does; capitals do what their small letters do.
 constexpr KeyBinding kKeys[] = {
     {FrameKey('1'), Action::Depth},      {FrameKey('2'), Action::Smooth},    {FrameKey('3'), Action::Lighting},
     {FrameKey('4'), Action::MotionMode}, {FrameKey('5'), Action::Object},    {FrameKey('6'), Action::Backface},
