@@ -34,7 +34,7 @@ void Beep()
         UdUi_data.ctlFunc.beep("cC");
 }
 
-int& Mask()
+int& HighPass()
 {
     return UdUi_data.config.currentHighPassMask;
 }
@@ -63,9 +63,9 @@ const TlFunctionEntry* Function(const TlConfig* c, const TlButtonMap* e)
 void ToggleGroup(int group, int bit, int onText, char* buffer)
 {
     UdUi_data.panOnly = UdUi_data.zoomOnly = 0;
-    UiKtFilt_CheckSetFilter(group, !(Mask() & bit));
+    UiKtFilt_CheckSetFilter(group, !(HighPass() & bit));
     UdUi_UpdateActiveScreen();
-    Put(buffer, (Mask() & bit) ? onText : onText + 1);
+    Put(buffer, (HighPass() & bit) ? onText : onText + 1);
 }
 
 // Halves (step -1) or doubles (step +1) the overall factor within 1/128 to
@@ -90,16 +90,16 @@ void PanZoom(bool zoom, char* buffer)
     UdUi_Data& u = UdUi_data;
     int& mine = zoom ? u.zoomOnly : u.panOnly;
     if (!u.panOnly && !u.zoomOnly)
-        u.panZoomSaved = u.singleAxisSaved = Mask();
+        u.panZoomSaved = u.singleAxisSaved = HighPass();
     if (!mine) {
         mine = 1;
         (zoom ? u.panOnly : u.zoomOnly) = 0;
-        Mask() &= ~(zoom ? 0x10 | 0x20 | 0x40 | 0x100 | 0x200 | 0x400 : 0x10 | 0x80 | 0x100 | 0x200 | 0x400);
-        Mask() |= zoom ? 0x88 : 0x68;
+        HighPass() &= ~(zoom ? 0x10 | 0x20 | 0x40 | 0x100 | 0x200 | 0x400 : 0x10 | 0x80 | 0x100 | 0x200 | 0x400);
+        HighPass() |= zoom ? 0x88 : 0x68;
         Put(buffer, zoom ? 90 : 88);
     } else {
         mine = 0;
-        Mask() = u.panZoomSaved;
+        HighPass() = u.panZoomSaved;
         Put(buffer, zoom ? 91 : 89);
     }
     UdUi_UpdateActiveScreen();
@@ -126,9 +126,9 @@ void RunOnRelease(int number, char* buffer)
     case 13: ToggleGroup(0, 0x08, 81, buffer); break;
     case 14: ToggleGroup(1, 0x10, 83, buffer); break;
     case 15:
-        UiKtFilt_CheckSetFilter(2, !(Mask() & 0x01));
+        UiKtFilt_CheckSetFilter(2, !(HighPass() & 0x01));
         UdUi_UpdateActiveScreen();
-        Put(buffer, (Mask() & 0x01) ? 85 : 86);
+        Put(buffer, (HighPass() & 0x01) ? 85 : 86);
         break;
     case 16: StepSensitivity(-1); break;
     case 17: StepSensitivity(+1); break;
@@ -301,19 +301,19 @@ void SingleAxisToggle(int axis, int bit, const char* on, const char* off, char* 
     UdUi_Data& u = UdUi_data;
     u.panOnly = u.zoomOnly = 0;
     if (u.singleAxisMask & bit) {
-        Mask() = u.singleAxisSaved;
+        HighPass() = u.singleAxisSaved;
         u.singleAxisSaved = 0;
         u.singleAxisMask = 0;
         snprintf(buffer, kMessageSize, "%s", off);
     } else {
         if (u.singleAxisMask == 0)
-            u.singleAxisSaved = Mask();
-        Mask() = 0;
+            u.singleAxisSaved = HighPass();
+        HighPass() = 0;
         u.singleAxisMask |= bit;
         UiKtFilt_CheckSetAxis(axis, 1);
         snprintf(buffer, kMessageSize, "%s", on);
         if (u.singleAxisSaved & 0x01)
-            Mask() |= 0x01;
+            HighPass() |= 0x01;
     }
     UdUi_UpdateActiveScreen();
 }

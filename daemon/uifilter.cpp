@@ -9,7 +9,10 @@
 #include "qrvmath.h"
 #include "udui.h"
 #include "uidata.h"
+#include "uidebug.h"
 #include "uihooks.h"
+#include "uilook.h"
+#include "uism.h"
 
 namespace {
 
@@ -135,13 +138,35 @@ int UdUiFilter(UdEvent* ev)
 
 int UdUiServiceRequest()
 {
+    UdUi_Data& u = UdUi_data;
     XEvent ev;
     XtAppNextEvent(UdUiAppContext(), &ev);
     XtDispatchEvent(&ev);
-    if (ev.type == MapNotify)
-        UdUi_data.panelMapped = 1;
-    else if (ev.type == UnmapNotify)
-        UdUi_data.panelMapped = 0;
+    const Window shell = u.shell && XtIsRealized(u.shell) ? XtWindow(u.shell) : 0;
+    switch (ev.type) {
+    case UnmapNotify: {
+        // A dialog or a child going away leaves the panel as it is: only the
+        // shell's own state counts.
+        XWindowAttributes a;
+        if (shell && XGetWindowAttributes(u.display, shell, &a) && a.map_state == IsUnmapped)
+            u.panelMapped = 0;
+        break;
+    }
+    case MapNotify:
+        if (ev.xmap.window == shell)
+            u.panelMapped = 1;
+        break;
+    case ConfigureNotify:
+        if (ev.xconfigure.window == shell && (u.activeScreen == UI_SCREEN_SMALL || u.activeScreen == UI_SCREEN_SMALL_LPFK)) {
+            int* size = u.smallSize[u.activeScreen - UI_SCREEN_SMALL];
+            size[0] = ev.xconfigure.width;
+            size[1] = ev.xconfigure.height;
+            UiSmUpdate();
+        }
+        break;
+    default:
+        break;
+    }
     return 0;
 }
 
@@ -157,7 +182,10 @@ int UdUiSetMode(int mode)
     return 0;
 }
 
-void UdUi_setUnigraphics() {}
+void UdUi_setUnigraphics()
+{
+    UdUi_useUnigraphicsColors();
+}
 
 int UdUiGetInfo(char* buffer)
 {
@@ -165,9 +193,14 @@ int UdUiGetInfo(char* buffer)
     return 0;
 }
 
-int UdUiOutOfBand(const UdEvent*)
+int UdUiOutOfBand(const UdEvent* ev)
 {
-    return 0;  // the panel's debug log is not built yet
+    if (ev && ev->kind == UD_EVENT_OUT_OF_BAND) {
+        char line[UD_EVENT_TEXT_MAX + 32];
+        snprintf(line, sizeof line, "Out of Band Message: %s\n", UdEventText(const_cast<UdEvent*>(ev)));
+        UiDebugLogError(line);
+    }
+    return 0;
 }
 
 int UdUiIsForeground(...) { return 0; }

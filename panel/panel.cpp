@@ -1,21 +1,32 @@
-// The control panel's entry points. The panel itself is not built yet: the
-// daemon gets its toolkit context and display connection here, and no window.
+// The control panel's start-up: the X toolkit inside the daemon's loop, the
+// panel record, texts, fonts and colours, the small and the large panel.
 #include "udui.h"
 
-#include "uddev.h"
-#include "uidata.h"
-#include "uiktlogic.h"
-#include "uioptions.h"
-#include "uiktfiles.h"
+#include <Xm/Form.h>
+#include <Xm/Protocols.h>
+#include <X11/Shell.h>
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+
+#include "sysroot.h"
+#include "uddev.h"
+#include "uidata.h"
+#include "uikt.h"
+#include "uilook.h"
+#include "uioptions.h"
+#include "uiresources.h"
+#include "uism.h"
 
 namespace {
 
-XtAppContext appContext;
-Display* display;
-char helpFile[256];
+// ---- the shell ----
+constexpr int kWidth = 250, kHeight = 375;         // the small panel at start
+constexpr int kBigWidth = 880, kBigHeight = 650;   // the large panel
+constexpr int kDecorations = 44, kFunctions = 14;  // title bar, resize handles, minimise; resize, move, minimise
+constexpr const char* kClass = "Ktroped_XCM";
+constexpr const char* kIconName = "Kinetrope";
 
 // Which button layout and device section the panel edits, by device type.
 int DeviceClass(const UdCtlFuncs* funcs)
@@ -27,8 +38,8 @@ int DeviceClass(const UdCtlFuncs* funcs)
     return info.type == UD_TYPE_K210 ? TL_DEVICE_K210 : info.type == UD_TYPE_K310 ? TL_DEVICE_K310 : TL_DEVICE_K520XTR;
 }
 
-// The panel record and the configuration in force: the built-in default
-// until configurations are read from files.
+// The panel record from scratch: flags at their defaults, then the options
+// of the daemon's own command line.
 void SetUpPanelRecord(const UdCtlFuncs* funcs, UdArgs* args, const UdUiInfo* info)
 {
     UdUi_Data& u = UdUi_data;
@@ -36,6 +47,9 @@ void SetUpPanelRecord(const UdCtlFuncs* funcs, UdArgs* args, const UdUiInfo* inf
     std::memset(&u, 0, sizeof u);
     UdUi_DefaultStrings();
     u.deviceClass = TL_DEVICE_K520XTR;
+    const std::string install = qrv::SysPath(qrv::kInstallDir);
+    snprintf(u.installDir, sizeof u.installDir, "%s", install.c_str());
+    snprintf(u.systemConfigDir, sizeof u.systemConfigDir, "%s/Xdaemon/rc", install.c_str());
     TlInitConfigStructure(&u.config);
     UdUi_DefaultFlags();
     if (args)
@@ -44,9 +58,51 @@ void SetUpPanelRecord(const UdCtlFuncs* funcs, UdArgs* args, const UdUiInfo* inf
     if (funcs)
         u.ctlFunc = *funcs;
     u.deviceClass = DeviceClass(funcs);
-    UiKtLoadStartupConfig();
-    u.shiftState = UiKtMap_CheckForMappedNum(&u.config, u.deviceClass, 28) ? 0 : 3;
+    u.smallSize[0][0] = u.smallSize[1][0] = kWidth;
+    u.smallSize[0][1] = u.smallSize[1][1] = kHeight;
+}
+
+bool OpenToolkit(UdArgs* args)
+{
+    UdUi_Data& u = UdUi_data;
+    XtToolkitInitialize();
+    u.appContext = XtCreateApplicationContext();
+    if (!u.appContext)
+        return false;
+    // No command-line options for the toolkit: the daemon parsed its own.
+    static char name[] = "kinetroped";
+    char* argv[] = {args && args->argc > 0 ? args->argv[0] : name, nullptr};
+    int argc = 1;
+    u.display = XtOpenDisplay(u.appContext, nullptr, name, kClass, nullptr, 0, &argc, argv);
+    if (!u.display)
+        return false;
+    u.shell = XtVaAppCreateShell(name, kClass, applicationShellWidgetClass, u.display, XmNwidth, kWidth, XmNheight,
+                                 kHeight, XmNiconic, True, XmNinitialState, IconicState, XmNmwmDecorations,
+                                 kDecorations, XmNmwmFunctions, kFunctions, XmNiconName, kIconName, XmNdeleteResponse,
+                                 XmDO_NOTHING, nullptr);
+    return u.shell != nullptr;
+}
+
+void BuildPanel()
+{
+    UdUi_Data& u = UdUi_data;
+    UdUi_loadStrings(u.display);
+    uiAllocFonts(u.display);
+    XtVaSetValues(u.shell, XmNtitle, UdUi_versionTitle(u.strings[10]).c_str(), nullptr);
+    initColors(u.display, DefaultColormap(u.display, DefaultScreen(u.display)));
+
+    u.smallForm = XtVaCreateManagedWidget("small", xmFormWidgetClass, u.shell, XmNbackground, u.colors[1], nullptr);
+    u.bigForm = XtVaCreateWidget("big", xmFormWidgetClass, u.shell, XmNbackground, u.colors[1], XmNwidth, kBigWidth,
+                                 XmNheight, kBigHeight, nullptr);
+    UiSmConstruct(u.smallForm);
+    UiKtConstruct(u.bigForm);
+
+    u.panelMapped = 0;
     u.activeScreen = UI_SCREEN_SMALL;
+    u.configModified = 0;
+    UiButton_SetButtonColors(12);
+    UiSmKtUpdate();
+    UiSmUpdate();
 }
 
 }  // namespace
@@ -54,39 +110,36 @@ void SetUpPanelRecord(const UdCtlFuncs* funcs, UdArgs* args, const UdUiInfo* inf
 int UdUiInit(const UdCtlFuncs* funcs, const int*, UdArgs* args, UdUiInfo* info)
 {
     SetUpPanelRecord(funcs, args, info);
-    XtToolkitInitialize();
-    appContext = XtCreateApplicationContext();
-    if (!appContext)
+    if (!OpenToolkit(args))
         return 1;
-    // No command-line options for the toolkit: the daemon parsed its own.
-    char name[] = "kinetroped";
-    char* argv[] = {args && args->argc > 0 ? args->argv[0] : name, nullptr};
-    int argc = 1;
-    display = XtOpenDisplay(appContext, nullptr, name, "Ktroped_XCM", nullptr, 0, &argc, argv);
-    if (!display)
-        return 1;
-    info->display = display;
-    info->appContext = appContext;
+    UdUi_Data& u = UdUi_data;
+    BuildPanel();
+    info->display = u.display;
+    info->appContext = u.appContext;
     info->panelWindow = 0;
-    return 0;
-}
-
-void SetHelpFile(const char* path)
-{
-    size_t n = strlen(path);
-    if (n < 1 || n > 254) {
-        fprintf(stderr, "Invalid name for help file.\n");
-        return;
+    if (u.guiEnabled) {
+        XtRealizeWidget(u.shell);
+        info->panelWindow = XtWindow(u.shell);
     }
-    std::memcpy(helpFile, path, n + 1);
+    XtAddEventHandler(u.shell, VisibilityChangeMask, False, UdUi_VisibilityEventHandler, nullptr);
+    XSync(u.display, False);
+    while (XtAppPending(u.appContext))
+        XtAppProcessEvent(u.appContext, XtIMAll);
+    XtVaSetValues(u.shell, XmNwidth, kWidth, XmNheight, kHeight, nullptr);
+    // The map event may have been served above: the window's own state
+    // says whether it is on the screen (a window manager keeps it iconic).
+    XWindowAttributes a;
+    if (info->panelWindow && XGetWindowAttributes(u.display, info->panelWindow, &a))
+        u.panelMapped = a.map_state == IsViewable;
+    return 0;
 }
 
 XtAppContext UdUiAppContext()
 {
-    return appContext;
+    return UdUi_data.appContext;
 }
 
 Display* UdUiDisplay()
 {
-    return display;
+    return UdUi_data.display;
 }

@@ -23,3 +23,9 @@ void UdUi_DefaultStrings()
     for (int i = 0; i < UI_NUM_STRINGS; i++)
         UdUi_data.strings[i] = uiDefaultStrings[i].text;
 }
+
+void UdUi_UpdateSyncFlag()
+{
+    int& n = UdUi_data.syncCounter;
+    n = n >= 32767 ? 0 : n + 1;
+}

@@ -1,18 +1,59 @@
 // The panel record: the configuration in force and the panel's state, read
 // and written directly by the panel's modules and by the motion and button
-// processing of the daemon.
+// processing of the daemon. Widgets that only one screen uses belong to
+// that screen's module; the record holds what several share.
 #pragma once
+
+#include <X11/Intrinsic.h>
+#include <Xm/Xm.h>
 
 #include "tlconfig.h"
 #include "udctlfuncs.h"
 #include "uistrings.h"
 
-// Panel screens of note: the small device and LPFK panels.
-inline constexpr int UI_SCREEN_SMALL = 12, UI_SCREEN_SMALL_LPFK = 13;
+// Screen numbers (activeScreen). Screens 0 to 11 have the form of the same
+// number in the large panel (8 and 10 show forms 2 and 3); 12 and 13 are the
+// small panels.
+enum {
+    UI_SCREEN_GENERAL,
+    UI_SCREEN_MAPPING,
+    UI_SCREEN_FILTERS,
+    UI_SCREEN_CUSTOM,
+    UI_SCREEN_DEBUG,
+    UI_SCREEN_DEMO,
+    UI_SCREEN_RMCONFIG,
+    UI_SCREEN_LPFK_GENERAL,
+    UI_SCREEN_LPFK_FILTERS,
+    UI_SCREEN_LPFK_MAPPING,
+    UI_SCREEN_LPFK_CUSTOM,
+    UI_SCREEN_LPFK_LABELS,
+    UI_SCREEN_SMALL,
+    UI_SCREEN_SMALL_LPFK,
+    UI_NUM_SCREENS
+};
+inline constexpr int UI_NUM_FORMS = 12;
+
+// The seven fonts, by their place in the font table.
+enum {
+    UI_TAB_FONT,
+    UI_BUTTON_FONT,
+    UI_BUTTON_LABEL_FONT,
+    UI_DESCRIPT_FONT,
+    UI_MENU_FONT,
+    UI_TOOLTIP_FONT,
+    UI_SMALL_FONT,
+    UI_NUM_FONTS
+};
+inline constexpr int UI_NUM_COLORS = 8;
+
+// The version the panel shows in its titles.
+inline constexpr int UI_VERSION[3] = {9, 2, 17};
 
 struct UdUi_Data {
     UdCtlFuncs ctlFunc;   // the daemon's services
     char homeDir[128];
+    char installDir[256];       // the installation directory as this process opens it
+    char systemConfigDir[300];  // its shipped configurations
     TlConfig config;      // the configuration in force
     int deviceClass;      // 1 K520 XTR or unknown, 2 K210 family, 3 K310 family
 
@@ -27,11 +68,32 @@ struct UdUi_Data {
     int configModified;
     int lpfkPage;         // 0 to 5
 
+    // Generation of the function lists, and the one each screen built its
+    // function pulldowns for.
+    int syncCounter;
+    int screenSync[UI_NUM_SCREENS];
+
+    // What the message and confirmation dialogs show, and the configuration
+    // list index a confirmation waits to load.
+    int messageReason, confirmReason, confirmIndex;
+
     // Button function state.
     int singleAxisMask, singleAxisSaved;
     int panOnly, zoomOnly, panZoomSaved;
 
     const char* strings[UI_NUM_STRINGS];
+
+    // X objects.
+    Display* display;
+    XtAppContext appContext;
+    Widget shell;
+    Widget smallForm, bigForm;
+    Widget tabRow[2];            // the device row and the LPFK row
+    Widget screenForm[UI_NUM_FORMS];
+    XmFontList fonts[UI_NUM_FONTS];
+    int fontHeight[UI_NUM_FONTS];
+    Pixel colors[UI_NUM_COLORS];
+    int smallSize[2][2];         // width and height the shell takes per small panel
 };
 
 extern UdUi_Data UdUi_data;
@@ -42,3 +104,5 @@ extern int UdUiSetOrientation;
 void UdUi_DefaultFlags();
 // The English texts (until the resource file is read).
 void UdUi_DefaultStrings();
+// Advances syncCounter, from 32767 back to 0.
+void UdUi_UpdateSyncFlag();

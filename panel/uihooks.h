@@ -1,5 +1,5 @@
 // What the motion and button processing asks of the panel's windows. Each
-// does nothing while there is no panel window to show it.
+// does nothing while there is no panel to show it.
 #pragma once
 
 // Redraws the screen in view after a change of state (UdUi_UpdateActiveScreen).
@@ -10,14 +10,10 @@ void UiHookTooltip(const char* text);
 void UiHookSetMode(int mode);
 // Raises the panel's shell window (keep on top).
 void UiHookRaise();
-// Asks the user to confirm restoring the defaults of a modified configuration.
-void UiHookConfirmRestore();
 // The More / Less button of the panel in view; the save dialog; the mode switch.
 void UiHookMoreLess();
 void UiHookSaveDialog();
 void UiHookModeSwitch();
-// Shows message text number `reason` in the message dialog.
-void UiHookMessage(int reason);
 // The LPFK panel: a device button handed over, and its lights.
 void UiLpfk_ButtonToLpfk(int button, int press);
 void UiLpfk_SetLights();

@@ -1,36 +1,29 @@
 #include "uiktfiles.h"
 
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
-#include <string>
+#include <unistd.h>
 
 #include "sysroot.h"
+#include "tlsave.h"
 #include "tltoken.h"
 #include "uidata.h"
-#include "uihooks.h"
-#include "uiktlogic.h"
-#include "uioptions.h"
+#include "uidebug.h"
+#include "uidialogs.h"
 
 UdUi_ConfigFileList configList;
 
 namespace {
 
-constexpr int kNameSize = 128;
+constexpr int kNameSize = 128;  // names and paths in the list, with their terminator
+constexpr const char* kCurrentFile = "/.qrvrc";
 
-
-std::string SystemDir()
-{
-    return qrv::SysPath(std::string(qrv::kInstallDir) + "/Xdaemon/rc");
-}
-
-std::string UserDir(const char* home)
-{
-    return std::string(home) + "/.qorvane";
-}
-
-// The application name of a usable configuration file, or "".
+// The application name of a usable configuration file (format 5.0 or 5.1
+// with a name), or "".
 std::string UsableName(const std::string& path)
 {
     TlTokenValue v{};
@@ -38,10 +31,10 @@ std::string UsableName(const std::string& path)
     if (TlGetSingleToken("APPLICATION_NAME", "IDENTIFICATION", path.c_str(), &v) == TL_FOUND)
         name = v.lists[0].items[0];
     TlFreeTokenValue(&v);
-    return name;
+    return name.substr(0, kNameSize - 1);
 }
 
-char* Cut(const std::string& s)
+char* Copy(const std::string& s)
 {
     char* copy = static_cast<char*>(malloc(kNameSize));
     if (copy)
@@ -49,7 +42,36 @@ char* Cut(const std::string& s)
     return copy;
 }
 
-void FreeList(UdUi_ConfigFileList* list)
+// Calls each(path) for the directory's entries in directory order; false
+// when the directory cannot be opened.
+template <typename Each>
+bool ForEachFile(const char* dir, Each each)
+{
+    DIR* d = opendir(dir);
+    if (!d)
+        return false;
+    while (dirent* e = readdir(d))
+        if (strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0)
+            each(std::string(dir) + "/" + e->d_name);
+    closedir(d);
+    return true;
+}
+
+void Append(UdUi_ConfigFileList* list, const char* path, const std::string& name)
+{
+    list->paths[list->numFiles] = path ? Copy(path) : nullptr;
+    list->names[list->numFiles] = Copy(name);
+    list->numFiles++;
+}
+
+}  // namespace
+
+std::string UiKt_UserDir()
+{
+    return std::string(UdUi_data.homeDir) + "/.qorvane";
+}
+
+void UiKt_FreeConfigFiles(UdUi_ConfigFileList* list)
 {
     for (int i = 0; i < list->numFiles; i++) {
         free(list->paths[i]);
@@ -60,65 +82,100 @@ void FreeList(UdUi_ConfigFileList* list)
     *list = UdUi_ConfigFileList{};
 }
 
-template <typename Each>
-void ForEachFile(const std::string& dir, Each each)
+void numValidFiles(const char* dir, int* counter)
 {
-    DIR* d = opendir(dir.c_str());
-    if (!d) {
-        UdCtlLogTo(&UdUi_data.ctlFunc, "UdUi: Directory %s not found\n", dir.c_str());
-        return;
+    const bool opened = ForEachFile(dir, [&](const std::string& path) { *counter += !UsableName(path).empty(); });
+    if (!opened) {
+        char line[512];
+        snprintf(line, sizeof line, "UdUi: system directory %s not found\n", dir);
+        UdCtlLogTo(&UdUi_data.ctlFunc, "%s", line);
+        UiDebugLogError(line);
     }
-    while (dirent* e = readdir(d))
-        if (e->d_name[0] != '.')
-            each(dir + "/" + e->d_name);
-    closedir(d);
 }
 
-int CountUsable(const std::string& dir)
+void getValidFiles(const char* dir, UdUi_ConfigFileList* list, int* count, int first)
 {
-    int n = 0;
-    ForEachFile(dir, [&](const std::string& path) { n += !UsableName(path).empty(); });
-    return n;
-}
-
-// Appends a directory's usable files; a file whose name is listed already
-// replaces that entry.
-void AddFiles(const std::string& dir, UdUi_ConfigFileList* list, int capacity)
-{
-    ForEachFile(dir, [&](const std::string& path) {
-        const std::string name = UsableName(path).substr(0, kNameSize - 1);
+    list->numFiles = first;
+    const int capacity = *count + 1;  // the arrays' size: the counted total and one spare slot
+    const bool opened = ForEachFile(dir, [&](const std::string& path) {
+        const std::string name = UsableName(path);
         if (name.empty())
             return;
-        int at = list->numFiles;
-        for (int i = 0; i < list->numFiles; i++)
-            if (name == list->names[i])
-                at = i;
-        if (at == list->numFiles && list->numFiles >= capacity)
-            return;  // the directory grew since it was counted
-        if (at < list->numFiles) {
-            free(list->paths[at]);
-            free(list->names[at]);
-        } else {
-            list->numFiles++;
+        for (int i = 0; i < list->numFiles; i++) {
+            if (name == list->names[i]) {
+                // The later directory's file takes the listed one's place.
+                free(list->paths[i]);
+                list->paths[i] = Copy(path);
+                (*count)--;
+                return;
+            }
         }
-        list->paths[at] = Cut(path);
-        list->names[at] = Cut(name);
+        if (list->numFiles < capacity - 1)  // a file made since the count is left for the next reading
+            Append(list, path.c_str(), name);
     });
+    if (!opened)
+        UdCtlLogTo(&UdUi_data.ctlFunc, "UdUi: Directory %s not found\n", dir);
+    *count = list->numFiles;
 }
 
-void Append(UdUi_ConfigFileList* list, const char* path, const char* name)
+int UiKt_GetConfigFiles(UdUi_ConfigFileList* list, const char* home, int which)
 {
-    list->paths[list->numFiles] = path ? Cut(path) : nullptr;
-    list->names[list->numFiles] = Cut(name);
-    list->numFiles++;
-}
+    UiKt_FreeConfigFiles(list);
+    const std::string system = UdUi_data.systemConfigDir;
+    const std::string user = std::string(home) + "/.qorvane";
+    const bool withSystem = which == 0 || which == 1, withUser = which == 0 || which == 2;
+    int total = 0;
+    if (withSystem)
+        numValidFiles(system.c_str(), &total);
+    if (withUser)
+        numValidFiles(user.c_str(), &list->numUserFiles);
+    total += list->numUserFiles;
+    const size_t slots = static_cast<size_t>(total) + 1;
+    list->paths = static_cast<char**>(calloc(slots, sizeof(char*)));
+    list->names = static_cast<char**>(calloc(slots, sizeof(char*)));
+    if (!list->paths || !list->names) {
+        UiKt_FreeConfigFiles(list);
+        return -1;
+    }
+    const int userFiles = list->numUserFiles;
+    int count = total;
+    if (withSystem)
+        getValidFiles(system.c_str(), list, &count, 0);
+    if (withUser) {
+        count = total;
+        getValidFiles(user.c_str(), list, &count, list->numFiles);
+    }
+    list->numUserFiles = userFiles;
 
-}  // namespace
+    // A name asked for with -cf that is not listed is tried as a path.
+    char* appName = UdUi_data.config.appName;
+    if (appName[0]) {
+        bool listed = false;
+        for (int i = 0; i < list->numFiles; i++)
+            listed = listed || strcmp(list->names[i], appName) == 0;
+        if (!listed) {
+            const std::string name = UsableName(appName);
+            if (!name.empty() && static_cast<size_t>(list->numFiles) < slots)
+                Append(list, appName, name);
+            else
+                appName[0] = '\0';
+        }
+    }
+    char current[1024];
+    if (appName[0])
+        snprintf(current, sizeof current, "%s", appName);
+    else
+        UdInitGetCurrentConfig(current, sizeof current);
+    for (int i = 0; i < list->numFiles; i++)
+        if (strcmp(list->names[i], current) == 0 || (list->paths[i] && strcmp(list->paths[i], current) == 0))
+            return i;
+    return list->numFiles ? 0 : -1;
+}
 
 void UdInitGetCurrentConfig(char* buffer, int size)
 {
-    std::string user = std::string(UdUi_data.homeDir) + "/.qrvrc";
-    std::string system = qrv::SysPath(std::string(qrv::kInstallDir) + "/.qrvrc");
+    const std::string user = std::string(UdUi_data.homeDir) + kCurrentFile;
+    const std::string system = qrv::SysPath(std::string(qrv::kInstallDir) + kCurrentFile);
     FILE* f = TlOpenText(user.c_str());
     if (!f)
         f = TlOpenText(system.c_str());
@@ -134,104 +191,33 @@ void UdInitGetCurrentConfig(char* buffer, int size)
     snprintf(buffer, static_cast<size_t>(size), "%s", line);
 }
 
-int UiKt_GetConfigFiles(UdUi_ConfigFileList* list, const char* home, int which)
+int UdInitSetCurrentConfig(const char* name)
 {
-    FreeList(list);
-    const std::string system = SystemDir(), user = UserDir(home);
-    int total = 0;
-    if (which == 0 || which == 1)
-        total += CountUsable(system);
-    if (which == 0 || which == 2)
-        list->numUserFiles = CountUsable(user);
-    total += list->numUserFiles;
-    const int capacity = total + 1;
-    list->paths = static_cast<char**>(calloc(static_cast<size_t>(capacity), sizeof(char*)));
-    list->names = static_cast<char**>(calloc(static_cast<size_t>(capacity), sizeof(char*)));
-    if (!list->paths || !list->names) {
-        FreeList(list);
+    const std::string path = std::string(UdUi_data.homeDir) + kCurrentFile;
+    if (TlSaveFile(path.c_str(), name) != TL_OK) {
+        UiShowMessage(117);  // "Could not open user's .qrvrc file for writing."
+        return 1;
+    }
+    return 0;
+}
+
+int UiKtRemoveUserFile(const char* path)
+{
+    // The file must sit directly in the user directory: its directory part,
+    // resolved, is the user directory resolved, and its own name is a plain
+    // name. A link there is removed itself, never what it points to.
+    const char* slash = path ? strrchr(path, '/') : nullptr;
+    if (!slash || !slash[1] || strcmp(slash + 1, ".") == 0 || strcmp(slash + 1, "..") == 0) {
+        errno = EINVAL;
         return -1;
     }
-    if (which == 0 || which == 1)
-        AddFiles(system, list, total);
-    if (which == 0 || which == 2)
-        AddFiles(user, list, total);
-
-    // A name given with "-cf" that is not listed is tried as a path.
-    char* appName = UdUi_data.config.appName;
-    if (appName[0]) {
-        bool listed = false;
-        for (int i = 0; i < list->numFiles; i++)
-            listed = listed || strcmp(list->names[i], appName) == 0;
-        std::string name = listed ? "" : UsableName(appName);
-        if (!listed && !name.empty() && list->numFiles < capacity)
-            Append(list, appName, name.substr(0, kNameSize - 1).c_str());
-        else if (!listed)
-            appName[0] = '\0';
+    const std::string dir(path, static_cast<size_t>(slash - path));
+    char resolvedDir[PATH_MAX], resolvedUser[PATH_MAX];
+    if (!realpath(dir.c_str(), resolvedDir) || !realpath(UiKt_UserDir().c_str(), resolvedUser))
+        return -1;
+    if (strcmp(resolvedDir, resolvedUser) != 0) {
+        errno = EPERM;
+        return -1;
     }
-    char current[1024];
-    if (appName[0])
-        snprintf(current, sizeof current, "%s", appName);
-    else
-        UdInitGetCurrentConfig(current, sizeof current);
-    for (int i = 0; i < list->numFiles; i++)
-        if (strcmp(list->names[i], current) == 0 || (list->paths[i] && strcmp(list->paths[i], current) == 0))
-            return i;
-    return list->numFiles ? 0 : -1;
-}
-
-namespace {
-
-bool Load(int index)
-{
-    if (index < 0 || index >= configList.numFiles)
-        return false;
-    if (!configList.paths[index])
-        return true;  // the built-in default: nothing to read
-    TlFreeConfigStructure(&UdUi_data.config);
-    return TlReadConfigFile(&UdUi_data.config, configList.paths[index]) == TL_OK;
-}
-
-// The list becomes the one entry of the built-in default.
-void UseBuiltInDefault()
-{
-    FreeList(&configList);
-    TlFreeConfigStructure(&UdUi_data.config);
-    InitDefaultConfig(&UdUi_data.config);
-    configList.paths = static_cast<char**>(calloc(1, sizeof(char*)));
-    configList.names = static_cast<char**>(calloc(1, sizeof(char*)));
-    if (configList.paths && configList.names)
-        Append(&configList, nullptr, UdUi_data.config.appName);
-    UdUi_UpdateActiveScreen();
-}
-
-}  // namespace
-
-void UiKtChangeApp(int index)
-{
-    bool loaded = Load(index);
-    if (!loaded) {
-        if (UiKt_GetConfigFiles(&configList, UdUi_data.homeDir, 0) >= 0 && configList.numFiles > 0) {
-            UiHookMessage(121);  // "Unable to read configuration file, defaulting to first available."
-            loaded = Load(0);
-        }
-        if (!loaded) {
-            UseBuiltInDefault();
-            return;
-        }
-    }
-    TlConfig& c = UdUi_data.config;
-    c.currentHighPassMask = c.highPassMask[3];  // the beginner user mask, whatever the level
-    UdUi_data.configModified = 0;
-}
-
-void UiKtLoadStartupConfig()
-{
-    const int index = UiKt_GetConfigFiles(&configList, UdUi_data.homeDir, 0);
-    if (index < 0) {
-        UseBuiltInDefault();
-        return;
-    }
-    UiKtChangeApp(index);
-    if (UdUi_data.config.commandLine)
-        UdUi_ParseCommandArgs(UdUi_data.config.commandLine);
+    return unlink((std::string(resolvedUser) + "/" + (slash + 1)).c_str());
 }

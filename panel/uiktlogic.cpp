@@ -5,7 +5,9 @@
 #include <cstring>
 
 #include "uidata.h"
+#include "uidialogs.h"
 #include "uihooks.h"
+#include "uilpfk.h"
 
 namespace {
 
@@ -34,18 +36,33 @@ constexpr BuiltIn kBuiltIns[24] = {
     {32, 12, "UI_MORE_LESS"}, {28, 98, "UI_SHIFT_MODE"}, {12, 87, "MENU_TOGGLE"},
 };
 
-void FillBuiltIns(TlConfig* c, int first, int count)
+// Function entries from `at` become `count` built-ins from `builtIn` on.
+void FillFunctions(TlConfig* c, int at, int builtIn, int count)
 {
-    for (int i = first; i < first + count; i++) {
-        TlFunctionEntry& e = c->buttonNumbers[i];
-        snprintf(e.name, sizeof e.name, "%s", kBuiltIns[i].name);
-        snprintf(e.label, sizeof e.label, "%s", UdUi_data.strings[kBuiltIns[i].text]);
-        e.number = kBuiltIns[i].code;
-        // Button i+1 carries function i, in the shipped defaults as in the
-        // map in force, so that restoring the defaults keeps the map.
-        for (int d = 0; d < TL_NUM_DEVICES; d++) {
-            c->buttonUser[d][i].type = c->buttonDflt[d][i].type = TL_TYPE_NUMBER;
-            c->buttonUser[d][i].index = c->buttonDflt[d][i].index = i;
+    for (int k = 0; k < count; k++) {
+        TlFunctionEntry& e = c->buttonNumbers[at + k];
+        const BuiltIn& b = kBuiltIns[builtIn + k];
+        snprintf(e.name, sizeof e.name, "%s", b.name);
+        snprintf(e.label, sizeof e.label, "%s", UdUi_data.strings[b.text]);
+        e.number = b.code;
+    }
+}
+
+// Map entries from `entry` carry the functions from `at`: for one device's
+// map in force, or (device < 0) for every device, in the shipped defaults
+// as in the map in force, so that restoring the defaults keeps the map.
+void MapButtons(TlConfig* c, int device, int entry, int at, int count)
+{
+    for (int d = 0; d < TL_NUM_DEVICES; d++) {
+        if (device >= 0 && d != device)
+            continue;
+        for (int k = 0; k < count; k++) {
+            c->buttonUser[d][entry + k] = {TL_TYPE_NUMBER, at + k, c->buttonUser[d][entry + k].mode,
+                                           c->buttonUser[d][entry + k].rate};
+            if (device < 0) {
+                c->buttonDflt[d][entry + k].type = TL_TYPE_NUMBER;
+                c->buttonDflt[d][entry + k].index = at + k;
+            }
         }
     }
 }
@@ -112,7 +129,7 @@ int UiKtFilt_CheckSetAxis(int axis, int on)
     } else {
         const int rest = mask & ~bit;
         if (!(rest & kAllAxes)) {
-            UiHookMessage(113);  // "You cannot turn all translations and rotations off at the same time."
+            UiShowMessage(113);  // "You cannot turn all translations and rotations off at the same time."
             return 0;
         }
         mask = rest;
@@ -128,14 +145,18 @@ void UiKtMap_DefaultButtonMap(TlConfig* c)
     free(c->buttonNumbers);
     c->buttonNumbers = static_cast<TlFunctionEntry*>(calloc(24, sizeof(TlFunctionEntry)));
     c->numButtonNumbers = c->buttonNumbers ? 24 : 0;
-    if (c->buttonNumbers)
-        FillBuiltIns(c, 0, 12);
+    if (!c->buttonNumbers)
+        return;
+    FillFunctions(c, 0, 0, 12);
+    MapButtons(c, -1, 0, 0, 12);
 }
 
-int UiKtMap_DefaultShiftedButtonMap(TlConfig* c, int first)
+int UiKtMap_DefaultShiftedButtonMap(TlConfig* c, int first, int device)
 {
-    if (c->buttonNumbers && c->numButtonNumbers >= first + 12)
-        FillBuiltIns(c, first, 12);
+    if (c->buttonNumbers && c->numButtonNumbers >= first + 12) {
+        FillFunctions(c, first, 12, 12);
+        MapButtons(c, device, 12, first, 12);
+    }
     return 12;
 }
 
@@ -167,14 +188,17 @@ void UiKtRestoreDefs()
     std::memcpy(c.currentSens[d], c.sensBegDflt[d], sizeof c.sensBegDflt[d]);
     c.currentHighPassMask = c.highPassMask[0];
     c.bitFieldUser = c.bitFieldDflt;
-    UdUi_data.configModified = 1;
+    if (UdUi_data.catiaMode == 1)
+        UdUiLlpfkLab_RestoreDef();
+    UdUi_data.configModified = 1;  // the configuration in force now differs from its file
+    UdUi_UpdateSyncFlag();
     UdUi_UpdateActiveScreen();
 }
 
 void UiKt_RestoreDefsCB()
 {
     if (UdUi_data.configModified)
-        UiHookConfirmRestore();
+        UiAskConfirm(106, -1);
     else
         UiKtRestoreDefs();
 }

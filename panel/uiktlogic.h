@@ -12,7 +12,10 @@ int UiKtFilt_CheckSetAxis(int axis, int on);
 
 // The 24 built-in functions on buttons 1 to 12 and, shifted, 13 to 24.
 void UiKtMap_DefaultButtonMap(TlConfig* config);
-int UiKtMap_DefaultShiftedButtonMap(TlConfig* config, int first);
+// The shifted layer: functions from index `first` (room for 12 must be
+// there) on buttons 13 to 24, of one device's map in force, or of every
+// device's maps (device < 0). Returns 12.
+int UiKtMap_DefaultShiftedButtonMap(TlConfig* config, int first, int device = -1);
 // 1 when a button of the device kind is mapped to the number function.
 int UiKtMap_CheckForMappedNum(const TlConfig* config, int device, int number);
 // The built-in default configuration: "Any Application" with the default maps.

@@ -30,12 +30,17 @@ std::vector<Display*> Displays(XtAppContext app)
     return v;
 }
 
+std::function<void(XtAppContext, XtInputMask)> server;
+
 // Serves everything queued; true when something was served.
 bool Drain(XtAppContext app)
 {
     bool any = false;
     while (XtInputMask mask = XtAppPending(app)) {
-        XtAppProcessEvent(app, mask);
+        if (server)
+            server(app, mask);
+        else
+            XtAppProcessEvent(app, mask);
         any = true;
     }
     return any;
@@ -117,6 +122,11 @@ void PressSym(XtAppContext app, Display* d, KeySym sym)
 }
 
 }  // namespace
+
+void SetServer(std::function<void(XtAppContext, XtInputMask)> serve)
+{
+    server = std::move(serve);
+}
 
 bool Pump(XtAppContext app, const std::function<bool()>& condition, Millis timeout)
 {

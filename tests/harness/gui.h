@@ -11,6 +11,10 @@
 
 namespace qrvtest::gui {
 
+// How a pending input of the toolkit is served: XtAppProcessEvent unless a
+// test sets another road (the daemon's own dispatch of its X events).
+void SetServer(std::function<void(XtAppContext, XtInputMask)> serve);
+
 // Serves the toolkit's events until the condition holds or the deadline passes.
 bool Pump(XtAppContext app, const std::function<bool()>& condition, Millis timeout = 10s);
 // Serves whatever the server has to say now (a round trip, then the queue).

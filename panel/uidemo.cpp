@@ -1,0 +1,68 @@
+#include "uidemo.h"
+
+#include <Xm/RowColumn.h>
+#include <Xm/ToggleB.h>
+
+#include <cstdint>
+
+#include "qrvxm.h"
+#include "tlconfig.h"
+#include "uidata.h"
+
+namespace {
+
+// ---- layout ----
+constexpr int kX = 20, kHandY = 20, kDeviceY = 80;
+
+struct Choice {
+    const char* label;
+    int value;
+    bool set;
+};
+constexpr Choice kHands[] = {{"Left", 0, true}, {"Right", 1, false}};
+constexpr Choice kDevices[] = {
+    {"K210", TL_DEVICE_K210, true}, {"K310", TL_DEVICE_K310, false}, {"K520 XTR", TL_DEVICE_K520XTR, false}};
+
+template <size_t N>
+void RadioRow(Widget form, int y, const Choice (&choices)[N], XtCallbackProc callback)
+{
+    Widget box = XmCreateRadioBox(form, const_cast<char*>("tabs"), nullptr, 0);
+    XtVaSetValues(box, XmNorientation, XmHORIZONTAL, XmNleftAttachment, XmATTACH_FORM, XmNleftOffset, kX,
+                  XmNtopAttachment, XmATTACH_FORM, XmNtopOffset, y, XmNbackground, UdUi_data.colors[1], nullptr);
+    for (const Choice& c : choices) {
+        Widget t = XtVaCreateManagedWidget(c.label, xmToggleButtonWidgetClass, box, XmNfontList,
+                                           UdUi_data.fonts[UI_TAB_FONT], XmNbackground, UdUi_data.colors[1],
+                                           XmNforeground, UdUi_data.colors[0], XmNselectColor, UdUi_data.colors[0],
+                                           XmNset, c.set ? True : False, nullptr);
+        QrvXmSetLabel(t, c.label);
+        XtAddCallback(t, XmNvalueChangedCallback, callback,
+                      reinterpret_cast<XtPointer>(static_cast<intptr_t>(c.value)));
+    }
+    XtManageChild(box);
+}
+
+bool BecameSet(XtPointer call)
+{
+    const auto* state = static_cast<XmToggleButtonCallbackStruct*>(call);
+    return state && state->set;
+}
+
+}  // namespace
+
+void UiDemoConstruct(Widget form)
+{
+    RadioRow(form, kHandY, kHands, UiDemo_ChangeModeCB);
+    RadioRow(form, kDeviceY, kDevices, UiDemo_ChangeDevicesCB);
+}
+
+void UiDemo_ChangeModeCB(Widget, XtPointer hand, XtPointer call)
+{
+    if (BecameSet(call))
+        UdUi_data.rightHanded = static_cast<int>(reinterpret_cast<intptr_t>(hand));
+}
+
+void UiDemo_ChangeDevicesCB(Widget, XtPointer deviceClass, XtPointer call)
+{
+    if (BecameSet(call))
+        UdUi_data.deviceClass = static_cast<int>(reinterpret_cast<intptr_t>(deviceClass));
+}

@@ -1,0 +1,220 @@
+#include "uidialogs.h"
+
+#include <Xm/Form.h>
+#include <Xm/Label.h>
+#include <Xm/MessageB.h>
+#include <Xm/PushB.h>
+#include <Xm/TextF.h>
+
+#include <cctype>
+#include <cstring>
+#include <string>
+
+#include "qrvxm.h"
+#include "uidata.h"
+#include "uikt.h"
+#include "uiktfiles.h"
+#include "uiktload.h"
+#include "uiktsave.h"
+#include "uiktlogic.h"
+#include "uiresources.h"
+
+namespace {
+
+// ---- layout ----
+constexpr int kMessageWidth = 550, kMessageHeight = 180;
+constexpr int kSaveMargin = 10, kSaveGap = 10;
+constexpr int kSaveButtonsLeft = 10, kSaveButtonsRight = 90;  // percent of the dialog's width
+// A configuration name has at most this many characters.
+constexpr size_t kMaxNameLength = 24;
+
+Widget errorDialog, confirmDialog, saveDialog, saveField;
+
+UdUi_Data& U()
+{
+    return UdUi_data;
+}
+
+void Show(Widget dialog)
+{
+    if (!dialog)
+        return;
+    XtManageChild(dialog);
+    if (U().shell && XtIsRealized(U().shell))
+        XRaiseWindow(XtDisplay(dialog), XtWindow(XtParent(dialog)));
+}
+
+// Colours, the version title and modality of every dialog.
+void Dress(Widget dialog)
+{
+    XtVaSetValues(dialog, XmNbackground, U().colors[1], XmNforeground, U().colors[0], XmNdialogStyle,
+                  XmDIALOG_PRIMARY_APPLICATION_MODAL, nullptr);
+    QrvXmSetTitle(dialog, UdUi_versionTitle(U().strings[10]).c_str());
+}
+
+// A message box's children in the panel's colours and button font.
+void DressChildren(Widget box)
+{
+    for (int child : {XmDIALOG_MESSAGE_LABEL, XmDIALOG_OK_BUTTON, XmDIALOG_CANCEL_BUTTON}) {
+        Widget w = XmMessageBoxGetChild(box, static_cast<unsigned char>(child));
+        XtVaSetValues(w, XmNfontList, U().fonts[UI_BUTTON_FONT], XmNbackground, U().colors[1], XmNforeground,
+                      U().colors[0], nullptr);
+    }
+}
+
+bool Blank(const std::string& s)
+{
+    for (unsigned char c : s)
+        if (!isspace(c))
+            return false;
+    return true;
+}
+
+std::string FieldText()
+{
+    char* s = saveField ? XmTextFieldGetString(saveField) : nullptr;
+    std::string text = s ? s : "";
+    XtFree(s);
+    return text;
+}
+
+void CloseSave(Widget, XtPointer, XtPointer)
+{
+    XtUnmanageChild(saveDialog);
+}
+
+}  // namespace
+
+void UiErrorConstruct(Widget shell)
+{
+    errorDialog = XmCreateMessageDialog(shell, const_cast<char*>("UiErrorDialog"), nullptr, 0);
+    Dress(errorDialog);
+    XtVaSetValues(errorDialog, XmNwidth, kMessageWidth, XmNheight, kMessageHeight, nullptr);
+    XtUnmanageChild(XmMessageBoxGetChild(errorDialog, XmDIALOG_CANCEL_BUTTON));
+    XtUnmanageChild(XmMessageBoxGetChild(errorDialog, XmDIALOG_HELP_BUTTON));
+    DressChildren(errorDialog);
+    QrvXmSetLabel(XmMessageBoxGetChild(errorDialog, XmDIALOG_OK_BUTTON), U().strings[54]);
+    XtAddCallback(errorDialog, XmNokCallback, UiError_OKButtonCB, nullptr);
+}
+
+void UiConfirmConstruct(Widget shell)
+{
+    confirmDialog = XmCreateMessageDialog(shell, const_cast<char*>("UiConfirmDialog"), nullptr, 0);
+    Dress(confirmDialog);
+    XtUnmanageChild(XmMessageBoxGetChild(confirmDialog, XmDIALOG_HELP_BUTTON));
+    DressChildren(confirmDialog);
+    QrvXmSetLabel(XmMessageBoxGetChild(confirmDialog, XmDIALOG_OK_BUTTON), U().strings[52]);
+    QrvXmSetLabel(XmMessageBoxGetChild(confirmDialog, XmDIALOG_CANCEL_BUTTON), U().strings[53]);
+    XtAddCallback(confirmDialog, XmNokCallback, UiConfirm_YesCB, nullptr);
+    XtAddCallback(confirmDialog, XmNcancelCallback, UiConfirm_NoCB, nullptr);
+}
+
+void UiSaveConstruct(Widget shell)
+{
+    saveDialog = XmCreateFormDialog(shell, const_cast<char*>("UiSaveDialog"), nullptr, 0);
+    Dress(saveDialog);
+    XtVaSetValues(saveDialog, XmNautoUnmanage, False, nullptr);
+    const Pixel bg = U().colors[1], fg = U().colors[0];
+    Widget label = XtVaCreateManagedWidget(
+        "UiSaveLabel", xmLabelWidgetClass, saveDialog, XmNfontList, U().fonts[UI_DESCRIPT_FONT], XmNbackground, bg,
+        XmNforeground, fg, XmNtopAttachment, XmATTACH_FORM, XmNtopOffset, kSaveMargin, XmNleftAttachment,
+        XmATTACH_FORM, XmNleftOffset, kSaveMargin, XmNrightAttachment, XmATTACH_FORM, XmNrightOffset, kSaveMargin,
+        nullptr);
+    QrvXmSetLabel(label, U().strings[104]);
+    saveField = XtVaCreateManagedWidget("UiSaveNameText", xmTextFieldWidgetClass, saveDialog, XmNtopAttachment,
+                                        XmATTACH_WIDGET, XmNtopWidget, label, XmNtopOffset, kSaveGap,
+                                        XmNleftAttachment, XmATTACH_FORM, XmNleftOffset, kSaveMargin,
+                                        XmNrightAttachment, XmATTACH_FORM, XmNrightOffset, kSaveMargin, nullptr);
+    auto button = [&](const char* name, int text, int left, int right) {
+        Widget b = XtVaCreateManagedWidget(
+            name, xmPushButtonWidgetClass, saveDialog, XmNfontList, U().fonts[UI_BUTTON_FONT], XmNbackground, bg,
+            XmNforeground, fg, XmNtopAttachment, XmATTACH_WIDGET, XmNtopWidget, saveField, XmNtopOffset, kSaveGap,
+            XmNbottomAttachment, XmATTACH_FORM, XmNbottomOffset, kSaveMargin, XmNleftAttachment, XmATTACH_POSITION,
+            XmNleftPosition, left, XmNrightAttachment, XmATTACH_POSITION, XmNrightPosition, right, nullptr);
+        QrvXmSetLabel(b, U().strings[text]);
+        XtAddCallback(b, XmNactivateCallback, CloseSave, nullptr);  // any button closes the dialog
+        return b;
+    };
+    Widget ok = button("UiSaveOKButton", 54, kSaveButtonsLeft, 40);
+    button("UiSaveCancelButton", 55, 60, kSaveButtonsRight);
+    XtAddCallback(ok, XmNactivateCallback, UiSave_OKCB, nullptr);
+    XtVaSetValues(saveDialog, XmNinitialFocus, saveField, XmNdefaultButton, ok, nullptr);
+}
+
+void UiShowMessageText(int reason, const char* text)
+{
+    U().messageReason = reason;
+    QrvXmSetMessage(errorDialog, text);
+    Show(errorDialog);
+}
+
+void UiShowMessage(int reason)
+{
+    UiShowMessageText(reason, U().strings[reason]);
+}
+
+void UiAskConfirm(int reason, int index)
+{
+    U().confirmReason = reason;
+    U().confirmIndex = index;
+    QrvXmSetMessage(confirmDialog, U().strings[reason]);
+    Show(confirmDialog);
+}
+
+void UiShowSaveDialog(const char* name)
+{
+    if (saveField && name)
+        XmTextFieldSetString(saveField, const_cast<char*>(name));
+    Show(saveDialog);
+}
+
+void UiError_OKButtonCB(Widget, XtPointer, XtPointer)
+{
+    if (U().messageReason == 119)  // the name was too long: let the user shorten it
+        UiShowSaveDialog(nullptr);
+}
+
+void UiConfirm_YesCB(Widget, XtPointer, XtPointer)
+{
+    switch (U().confirmReason) {
+    case 105: UiKtChangeApp(U().confirmIndex); break;
+    case 106: UiKtRestoreDefs(); break;
+    case 114: UiKt_SaveFile(FieldText().c_str(), 1); break;
+    default: break;
+    }
+}
+
+void UiConfirm_NoCB(Widget, XtPointer, XtPointer)
+{
+    switch (U().confirmReason) {
+    case 105: UiKtResetAppPulldown(); break;  // the pulldown shows the configuration still in force
+    case 114: UiShowSaveDialog(U().config.appName); break;
+    default: break;
+    }
+}
+
+void UiSave_OKCB(Widget, XtPointer, XtPointer)
+{
+    const std::string name = FieldText();
+    if (Blank(name))
+        UiShowMessage(116);
+    else if (name.size() > kMaxNameLength)
+        UiShowMessage(119);
+    else
+        UiKt_SaveFile(name.c_str(), 0);
+}
+
+Widget UiErrorDialog()
+{
+    return errorDialog;
+}
+
+Widget UiConfirmDialog()
+{
+    return confirmDialog;
+}
+
+Widget UiSaveDialog()
+{
+    return saveDialog;
+}

@@ -1,0 +1,159 @@
+#include "panel_fixture.h"
+
+#include <Xm/RowColumn.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "uifilter.h"
+
+namespace fs = std::filesystem;
+using namespace qrvtest;
+
+std::vector<std::string> PanelTest::beeps, PanelTest::logs;
+
+namespace {
+
+int Beep(const char* pattern)
+{
+    PanelTest::beeps.emplace_back(pattern);
+    return 0;
+}
+
+const char* Log(const char* text)
+{
+    PanelTest::logs.emplace_back(text);
+    return text;
+}
+
+}  // namespace
+
+std::string TestConfig(const std::string& name)
+{
+    return std::string(QRV_TEST_CONFIGS) + "/" + name;
+}
+
+void WriteRenamed(const std::string& from, const std::string& to, const std::string& appName)
+{
+    std::string text = ReadFile(from);
+    const size_t at = text.find("APPLICATION_NAME");
+    const size_t end = text.find('\n', at);
+    text.replace(at, end - at, "APPLICATION_NAME = \"" + appName + "\"");
+    WriteFile(to, text);
+}
+
+void PanelTest::SetUp()
+{
+    beeps.clear();
+    logs.clear();
+    setenv("DISPLAY", x.display().c_str(), 1);
+    setenv("QRV_SYSROOT", root.path().c_str(), 1);
+    fs::create_directories(SystemDir());
+    for (const auto& e : fs::directory_iterator(QRV_SHIPPED_RC))
+        fs::copy_file(e.path(), SystemDir() + "/" + e.path().filename().string());
+}
+
+void PanelTest::TearDown()
+{
+    // The panel stays until the process ends (see the header); only what
+    // the test gave it goes.
+    gui::SetServer(nullptr);
+    unsetenv("QRV_SYSROOT");
+}
+
+bool PanelTest::Start(std::vector<std::string> options)
+{
+    static bool built = false;
+    if (built) {
+        ADD_FAILURE() << "one panel per process: run this test on its own (ctest, or --gtest_filter)";
+        return false;
+    }
+    built = true;
+    static UdCtlFuncs funcs;
+    funcs = UdCtlFuncs{};
+    funcs.beep = Beep;
+    funcs.logMessage = Log;
+    std::vector<std::string> words{"kinetroped"};
+    words.insert(words.end(), options.begin(), options.end());
+    static std::vector<std::string> kept;
+    static std::vector<char*> argv;
+    kept = words;
+    argv.clear();
+    for (std::string& w : kept)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
+    static UdArgs args;
+    args = {static_cast<int>(kept.size()), argv.data()};
+    snprintf(info.homeDir, sizeof info.homeDir, "%s", home.path().c_str());
+    const int version[2] = {9, 2};
+    if (UdUiInit(&funcs, version, &args, &info) != 0)
+        return false;
+    app = UdUi_data.appContext;
+    shell = UdUi_data.shell;
+    // X events take the daemon's road, which keeps the panel's state.
+    gui::SetServer([](XtAppContext a, XtInputMask mask) {
+        if (mask & XtIMXEvent)
+            UdUiServiceRequest();
+        else
+            XtAppProcessEvent(a, mask);
+    });
+    gui::Settle(app);
+    return true;
+}
+
+Widget PanelTest::W(const std::string& path)
+{
+    return gui::Find(shell, path);
+}
+
+Widget PanelTest::Labelled(const char* name, const std::string& label)
+{
+    return gui::FindLabelled(shell, name, label);
+}
+
+void PanelTest::Click(Widget w)
+{
+    ASSERT_TRUE(gui::Click(app, w));
+}
+
+bool PanelTest::Until(const std::function<bool()>& condition, Millis timeout)
+{
+    return gui::Pump(app, condition, timeout);
+}
+
+void PanelTest::More()
+{
+    Click("*UiSmKtMore");
+    ASSERT_TRUE(Until([&] { return gui::Viewable(UdUi_data.bigForm); }));
+}
+
+void PanelTest::Choose(int index)
+{
+    Widget menu = gui::Find(UdUi_data.bigForm, "option_menu");
+    Click(XmOptionButtonGadget(menu));
+    Widget pulldown = nullptr;
+    XtVaGetValues(menu, XmNsubMenuId, &pulldown, nullptr);
+    WidgetList items = nullptr;
+    Cardinal n = 0;
+    XtVaGetValues(pulldown, XmNchildren, &items, XmNnumChildren, &n, nullptr);
+    ASSERT_LT(static_cast<Cardinal>(index), n);
+    Click(items[index]);
+}
+
+void PanelTest::Type(const std::string& text)
+{
+    gui::Type(app, UdUi_data.display, text);
+}
+
+void PanelTest::UserConfig(const std::string& file)
+{
+    const fs::path from = file.find('/') == std::string::npos ? fs::path(TestConfig(file)) : fs::path(file);
+    fs::create_directories(UserDir());
+    fs::copy_file(from, fs::path(UserDir()) / from.filename(), fs::copy_options::overwrite_existing);
+}
+
+std::string PanelTest::Shown(const char* dialog)
+{
+    Widget w = XtNameToWidget(shell, (std::string("*") + dialog).c_str());
+    return w && XtIsManaged(w) ? gui::Message(w) : "";
+}

@@ -1,0 +1,68 @@
+// The real control panel built in the test's own process on a private X
+// server, with a home and a system root of its own, driven through XTest.
+//
+// One panel per process: Motif keeps per-display caches that do not survive
+// closing a display and opening another at the same address. ctest runs
+// every test in a process of its own; by hand, run one test at a time
+// (--gtest_filter).
+#pragma once
+
+#include <gtest/gtest.h>  // before the X headers, whose macros clash with it
+
+#include <X11/Intrinsic.h>
+#include <string>
+#include <vector>
+
+#include "gui.h"
+#include "harness.h"
+#include "udui.h"
+#include "uidata.h"
+
+class PanelTest : public ::testing::Test {
+public:
+    // What the panel asked of the daemon's beep and log services.
+    static std::vector<std::string> beeps, logs;
+
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Builds the panel as the daemon does, with the daemon's options; the
+    // shipped configurations are in the system directory.
+    bool Start(std::vector<std::string> options = {});
+    // The widget at a path under the shell ("*UiSmKtMore").
+    Widget W(const std::string& path);
+    // The first widget named `name` labelled `label` (names shared by several).
+    Widget Labelled(const char* name, const std::string& label);
+    // Clicks a widget and serves what follows.
+    void Click(Widget w);
+    void Click(const std::string& path) { Click(W(path)); }
+    // Opens the large panel with the small panel's "More".
+    void More();
+    // Chooses entry `index` of the application pulldown with the pointer.
+    void Choose(int index);
+    // Types into the widget with the keyboard focus.
+    void Type(const std::string& text);
+    // Serves the panel's events until the condition holds.
+    bool Until(const std::function<bool()>& condition, qrvtest::Millis timeout = qrvtest::Millis(10000));
+    // A configuration of tests/configs (or an absolute path) into the user
+    // directory, under its own file name.
+    void UserConfig(const std::string& file);
+    std::string Rc() const { return qrvtest::ReadFile(home / ".qrvrc"); }
+    std::string UserDir() const { return home / ".qorvane"; }
+    std::string SystemDir() const { return root / "etc/Qorvane/Xdaemon/rc"; }
+    std::string InstallDir() const { return root / "etc/Qorvane"; }
+    // The texts of the message and confirmation dialogs when shown, else "".
+    std::string Shown(const char* dialog);
+
+    qrvtest::Xvfb x;
+    qrvtest::TempDir root, home;
+    UdUiInfo info{};
+    XtAppContext app = nullptr;
+    Widget shell = nullptr;
+};
+
+// A configuration of the test configurations folder.
+std::string TestConfig(const std::string& name);
+// A copy of a configuration file with its application name replaced.
+void WriteRenamed(const std::string& from, const std::string& to, const std::string& appName);
