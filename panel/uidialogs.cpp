@@ -163,8 +163,10 @@ void UiAskConfirm(int reason, int index)
 
 void UiShowSaveDialog(const char* name)
 {
-    if (saveField && name)
+    if (saveField && name) {
         XmTextFieldSetString(saveField, const_cast<char*>(name));
+        XmTextFieldSetInsertionPosition(saveField, XmTextFieldGetLastPosition(saveField));  // ready to edit
+    }
     Show(saveDialog);
 }
 

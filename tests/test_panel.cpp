@@ -321,11 +321,3 @@ TEST_F(PanelTest, DemoScreenChoosesHandAndDevice)
 }
 
 }  // namespace
-TEST_F(PanelTest, TmpShot)
-{
-    ASSERT_TRUE(Start({"-debug","-demo"}));
-    More();
-    gui::Settle(app);
-    std::string cmd = "xwd -root -silent -display " + x.display() + " | xwdtopnm 2>/dev/null | pnmtopng > /tmp/x/big.png";
-    system(cmd.c_str());
-}

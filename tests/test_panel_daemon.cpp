@@ -1,0 +1,188 @@
+// The daemon with its panel, ktsim as the device, a client application and a
+// window manager: what is done on the panel reaches the client with the next
+// event, and the device's menu toggle shows and iconifies the panel.
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <filesystem>
+
+#include "suite.h"
+
+namespace fs = std::filesystem;
+using namespace qrvtest;
+
+namespace {
+
+const char* kMotion = "KinetropeMotionEventType";
+
+struct PanelDaemon : ::testing::Test, Suite {
+    std::unique_ptr<Process> wm;
+    Display* d = nullptr;  // the test's own connection, as the user's hand
+
+    void SetUp() override
+    {
+        wm = std::make_unique<Process>(std::vector<std::string>{Program("qrvtest_wm")},
+                                       Process::Options{{x.env()}});
+        ASSERT_TRUE(qrvtest::WaitFor([&] { return wm->out().find("ready") != std::string::npos; })) << wm->err();
+        d = XOpenDisplay(x.display().c_str());
+        ASSERT_NE(d, nullptr);
+        // The shipped default is the system directory's only configuration.
+        const std::string system = home / "etc/Qorvane/Xdaemon/rc";
+        fs::create_directories(system);
+        fs::copy_file(std::string(QRV_SHIPPED_RC) + "/default.rc", system + "/default.rc");
+    }
+    void TearDown() override
+    {
+        if (d)
+            XCloseDisplay(d);
+    }
+
+    // The panel's shell window: the daemon's window with the version title
+    // (its dialogs carry the title too, under names of their own).
+    Window Panel()
+    {
+        Window found = 0;
+        qrvtest::WaitFor([&] {
+            Window root, parent, *children = nullptr;
+            unsigned n = 0;
+            XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n);
+            for (unsigned i = 0; i < n && !found; i++) {
+                char* name = nullptr;
+                XClassHint hint{};
+                if (XFetchName(d, children[i], &name) && name && XGetClassHint(d, children[i], &hint)) {
+                    if (std::string(name) == "Qorvane 9.2.17" && std::string(hint.res_name) == "kinetroped")
+                        found = children[i];
+                    XFree(hint.res_name);
+                    XFree(hint.res_class);
+                }
+                XFree(name);
+            }
+            XFree(children);
+            return found != 0;
+        });
+        return found;
+    }
+    bool Viewable(Window w)
+    {
+        XWindowAttributes a;
+        return XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable;
+    }
+    XWindowAttributes Attributes(Window w)
+    {
+        XWindowAttributes a{};
+        XGetWindowAttributes(d, w, &a);
+        return a;
+    }
+    // A click of the left button at a point of a window.
+    void ClickAt(Window w, int x, int y)
+    {
+        int rx = 0, ry = 0;
+        Window child;
+        XTranslateCoordinates(d, w, DefaultRootWindow(d), x, y, &rx, &ry, &child);
+        XTestFakeMotionEvent(d, -1, rx - 1, ry - 1, CurrentTime);
+        XTestFakeMotionEvent(d, -1, rx, ry, CurrentTime);
+        XTestFakeButtonEvent(d, 1, True, 300);  // a hand's time after whatever came before
+        XTestFakeButtonEvent(d, 1, False, CurrentTime);
+        XSync(d, False);
+    }
+    // An override-redirect window on view that was not there before: a posted menu.
+    Window NewMenu(const std::vector<Window>& before)
+    {
+        Window menu = 0;
+        qrvtest::WaitFor([&] {
+            Window root, parent, *children = nullptr;
+            unsigned n = 0;
+            XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n);
+            for (unsigned i = 0; i < n; i++) {
+                XWindowAttributes a;
+                if (XGetWindowAttributes(d, children[i], &a) && a.override_redirect && a.map_state == IsViewable &&
+                    std::find(before.begin(), before.end(), children[i]) == before.end())
+                    menu = children[i];
+            }
+            XFree(children);
+            return menu != 0;
+        });
+        return menu;
+    }
+    std::vector<Window> Viewables()
+    {
+        std::vector<Window> out;
+        Window root, parent, *children = nullptr;
+        unsigned n = 0;
+        XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n);
+        for (unsigned i = 0; i < n; i++)
+            if (Viewable(children[i]))
+                out.push_back(children[i]);
+        XFree(children);
+        return out;
+    }
+    std::vector<short> Move(std::vector<int> axes)
+    {
+        const size_t seen = Of(kMotion).size();
+        std::string line = "motion";
+        for (int a : axes)
+            line += " " + std::to_string(a);
+        sim->play(line + "\n");
+        if (!Suite::WaitFor(kMotion, seen + 1))
+            return {};
+        const XClientMessageEvent m = Of(kMotion)[seen];
+        return std::vector<short>(m.data.s + 2, m.data.s + 8);
+    }
+};
+
+TEST_F(PanelDaemon, TheMenuToggleButtonShowsAndIconifiesThePanel)
+{
+    ASSERT_TRUE(Start()) << daemon->err();
+    const Window panel = Panel();
+    ASSERT_NE(panel, 0u);
+    EXPECT_FALSE(Viewable(panel));  // it starts iconic
+
+    sim->play("press 12\nrelease 12\n");  // C: the menu toggle of the default configuration
+    EXPECT_TRUE(qrvtest::WaitFor([&] { return Viewable(panel); })) << daemon->err();
+    EXPECT_EQ(Attributes(panel).width, 250);
+    EXPECT_EQ(Attributes(panel).height, 375);
+
+    sim->play("press 12\nrelease 12\n");
+    EXPECT_TRUE(qrvtest::WaitFor([&] { return !Viewable(panel); })) << daemon->err();
+    sim->play("press 12\nrelease 12\n");
+    EXPECT_TRUE(qrvtest::WaitFor([&] { return Viewable(panel); })) << daemon->err();
+}
+
+TEST_F(PanelDaemon, AConfigurationChosenFromThePulldownShapesTheNextEvent)
+{
+    // Any Application, and the user's own with translations off.
+    std::string text = ReadFile(std::string(QRV_SHIPPED_RC) + "/default.rc");
+    text.replace(text.find("\"Any Application\""), 17, "\"No Translations\"");
+    const std::string on = "HPFM_BEG_USER = { OFF, OFF, OFF,  ON,  ON,  ON,  ON,  ON,  ON,  ON,  ON }";
+    text.replace(text.find(on), on.size(), "HPFM_BEG_USER = { OFF, OFF, OFF, OFF,  ON, OFF, OFF, OFF,  ON,  ON,  ON }");
+    fs::create_directories(home / ".qorvane");
+    WriteFile(home / ".qorvane/notrans.rc", text);
+    WriteFile(home / ".qrvrc", "Any Application");
+
+    ASSERT_TRUE(Start()) << daemon->err();
+    ASSERT_TRUE(Handshake());
+    EXPECT_EQ(Move({100, 200, 300, 400, 500, 600}), (std::vector<short>{100, 200, 300, 400, 500, 600}));
+
+    const Window panel = Panel();
+    sim->play("press 12\nrelease 12\n");
+    ASSERT_TRUE(qrvtest::WaitFor([&] { return Viewable(panel); }));
+    // "More" sits at the bottom right of the small device panel.
+    ClickAt(panel, 250 * 85 / 100, 375 * 80 / 100 * 89 / 100);
+    ASSERT_TRUE(qrvtest::WaitFor([&] { return Attributes(panel).width == 880; })) << daemon->err();
+
+    // The application pulldown at (310, 20): posting it, then its second item.
+    const std::vector<Window> before = Viewables();
+    ClickAt(panel, 310 + 30, 20 + 15);
+    const Window menu = NewMenu(before);
+    ASSERT_NE(menu, 0u);
+    const XWindowAttributes m = Attributes(menu);
+    ClickAt(menu, m.width / 2, m.height * 3 / 4);
+    ASSERT_TRUE(qrvtest::WaitFor([&] { return ReadFile(home / ".qrvrc") == "No Translations"; })) << daemon->err();
+
+    client->focus();
+    EXPECT_EQ(Move({100, 200, 300, 400, 500, 600}), (std::vector<short>{0, 0, 0, 400, 500, 600}));
+}
+
+}  // namespace
