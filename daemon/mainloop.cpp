@@ -6,6 +6,7 @@
 #include <sys/select.h>
 
 #include "trans.h"
+#include "udcom.h"
 #include "udctl.h"
 #include "uifilter.h"
 
@@ -18,6 +19,7 @@ UdEvent event;  // every device event reuses this record
 // A device whose line hung up is closed and looked for again this often.
 constexpr auto kReopenInterval = std::chrono::seconds(3);
 bool deviceLost = false;
+bool lockReported = false;
 Clock::time_point nextReopen;
 
 void Dispatch(UdEvent* ev)
@@ -59,6 +61,9 @@ void LoseDevice()
     UdDevClose();
     devInfo.fd = -1;
     deviceLost = true;
+    lockReported = false;
+    // Another program may take the port meanwhile: that is no reason to end.
+    UdComExitWhenLocked(0);
     nextReopen = Clock::now() + kReopenInterval;
 }
 
@@ -68,8 +73,14 @@ void ReopenDevice()
         return;
     nextReopen = Clock::now() + kReopenInterval;
     // Detection waits seconds on a silent line; only try where a port is.
-    if (access(devInfo.devicePath, F_OK) != 0 || UdDevOpen(&devInfo) != 0)
+    if (access(devInfo.devicePath, F_OK) != 0)
         return;
+    if (UdDevOpen(&devInfo) != 0) {
+        if (UdComPortLocked() && !lockReported)
+            UdCtlErrorf("Serial port %s is locked by another program", devInfo.devicePath);
+        lockReported = lockReported || UdComPortLocked();
+        return;
+    }
     deviceLost = false;
     UdCtlLogf("UdCtl: Found the device again on serial port %s", devInfo.devicePath);
     event = UdEvent{};

@@ -18,6 +18,8 @@ unsigned char command[kCommandMax];
 int commandLength = 0;
 
 int lineLost = 0;
+int exitWhenLocked = 1;
+int portLocked = 0;
 
 // Modem-control requests are optional: a pseudo-terminal refuses them.
 void RaiseDtrRts(int fd)
@@ -63,13 +65,19 @@ ssize_t WriteByte(int fd, unsigned char byte)
 
 int UdComOpen(UdDevInfo* info)
 {
+    portLocked = 0;
     int fd = open(info->devicePath, O_RDWR | O_NDELAY | O_SYNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return UD_COM_ERROR;
 
     RaiseDtrRts(fd);
-    if (lockf(fd, F_TLOCK, 0) != 0)
-        exit(-1);  // another program holds the device
+    portLocked = lockf(fd, F_TLOCK, 0) != 0;  // another program holds the device
+    if (portLocked) {
+        if (exitWhenLocked)
+            exit(-1);
+        close(fd);
+        return UD_COM_ERROR;
+    }
     RaiseDtrRts(fd);
 
     termios t{};
@@ -137,6 +145,16 @@ int UdSleep(int milliseconds)
     while (nanosleep(&left, &left) != 0 && errno == EINTR) {
     }
     return 0;
+}
+
+void UdComExitWhenLocked(int exit)
+{
+    exitWhenLocked = exit;
+}
+
+int UdComPortLocked()
+{
+    return portLocked;
 }
 
 int UdComLineLost()

@@ -7,8 +7,17 @@
 
 // Opens info->devicePath and sets the line up (9600 8N1, XON/XOFF, canonical
 // input ending at a carriage return). 0 with info->fd set, or UD_COM_ERROR.
-// A port that another process holds locked ends this process with status -1.
+// A port that another process holds locked ends this process with status -1,
+// unless UdComExitWhenLocked(0) asked for UD_COM_ERROR instead.
 int UdComOpen(UdDevInfo* info);
+
+// Whether a locked port ends the process (1, the default: right for a
+// program starting up) or fails the open (0: for a daemon looking for a
+// device it lost, which tries again later).
+void UdComExitWhenLocked(int exitWhenLocked);
+
+// 1 when the last open failed because another program holds the port locked.
+int UdComPortLocked();
 
 // Closes info->fd; 0, or UD_COM_ERROR if the close fails. Modem lines stay as they are.
 int UdComClose(UdDevInfo* info);

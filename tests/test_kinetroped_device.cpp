@@ -105,6 +105,44 @@ TEST_F(DeviceDaemonTest, LostDeviceIsLookedForAgain)
     EXPECT_TRUE(daemon->running());
 }
 
+// While the device is away another program may take its port: the daemon
+// says so once, keeps looking, and takes the device when the lock goes.
+TEST_F(DeviceDaemonTest, LockedPortIsTriedAgain)
+{
+    auto sim = std::make_unique<Ktsim>(home, "K520");
+    const std::string link = sim->link();
+    auto daemon = Start(*sim, {"-e", "-debug"});
+    ASSERT_TRUE(sim->waitReceived("BCcCcA\r")) << daemon->err();
+    sim->process().kill(SIGKILL);
+    sim->process().wait();
+    ASSERT_TRUE(WaitFor([&] { return daemon->err().find("Lost the device") != std::string::npos; }));
+
+    // The device comes back on a port another program holds locked.
+    TempDir elsewhere;
+    Ktsim back(elsewhere, "K520");
+    int holder = open(back.link().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(lockf(holder, F_TLOCK, 0), 0);
+    unlink(link.c_str());
+    ASSERT_EQ(symlink(back.link().c_str(), link.c_str()), 0);
+
+    const std::string locked = "Serial port " + link + " is locked by another program\n";
+    const std::string attempt = "UdDev: Opening Kinetrope K520 device";
+    ASSERT_TRUE(WaitFor([&] { return daemon->err().find(locked) != std::string::npos || !daemon->running(); }))
+        << daemon->err();
+    ASSERT_TRUE(daemon->running()) << daemon->err();
+    size_t before = Count(daemon->err(), attempt);
+    ASSERT_TRUE(WaitFor([&] { return Count(daemon->err(), attempt) >= before + 2; }, 20s));
+    EXPECT_EQ(Count(daemon->err(), locked), 1u) << "said once";
+
+    close(holder);
+    ASSERT_TRUE(WaitFor([&] { return daemon->err().find("UdCtl: Found the device again") != std::string::npos; },
+                        20s))
+        << daemon->err();
+    EXPECT_TRUE(back.waitReceived("\"\r"));
+    EXPECT_TRUE(daemon->running());
+}
+
 // The daemon started as init starts it: the child of process 1 of new PID,
 // network and mount namespaces, in which display ":0" is the test's own
 // server (its socket bound at /tmp/.X11-unix/X0).
