@@ -8,6 +8,11 @@ CacheNode* QRV_cache = nullptr;
 
 namespace {
 
+// Any client on the display can send requests in the name of any window id:
+// beyond this many windows a new one must exist to be listed, and the least
+// recently used makes room for it.
+constexpr int kCacheBound = 64;
+
 Window grabWindow = 0;
 int grabExclusive = 0;
 Window lastWindow = 0;
@@ -26,6 +31,32 @@ Window FocusWindow()
     return focus;
 }
 
+// The window whose existence is being checked, and whether the server said
+// it is gone.
+Window checking;
+bool checkedGone;
+
+// Asks the server whether the window exists (one round trip).
+bool WindowExists(Window window)
+{
+    checking = window;
+    checkedGone = false;
+    XErrorHandler previous = XSetErrorHandler(CacheWindowErrHandler);
+    Window root;
+    int x, y;
+    unsigned width, height, border, depth;
+    XGetGeometry(udCtlData.display, window, &root, &x, &y, &width, &height, &border, &depth);
+    XSetErrorHandler(previous);
+    checking = 0;
+    return !checkedGone;
+}
+
+void DropZeroNodes()
+{
+    while (CacheNode* gone = CacheRemoveWindow(0))
+        delete gone;
+}
+
 // Drops heads whose windows are gone, checking each new head in turn.
 void DropVanishedHeads()
 {
@@ -39,6 +70,24 @@ void DropVanishedHeads()
         if (QRV_cache)
             CacheWindowExists();
     }
+}
+
+// Makes room for a new window by dropping the least recently used one.
+void DropLeastRecentlyUsed()
+{
+    CacheNode** link = &QRV_cache;
+    while (*link && (*link)->next)
+        link = &(*link)->next;
+    delete *link;
+    *link = nullptr;
+}
+
+int Length()
+{
+    int n = 0;
+    for (CacheNode* node = QRV_cache; node; node = node->next)
+        n++;
+    return n;
 }
 
 void Grab(Window window, int exclusive)
@@ -70,6 +119,11 @@ int CacheAddWindow(Window window)
         return 0;
     if (CacheFindWindow(window))
         return 1;
+    if (Length() >= kCacheBound) {
+        if (!WindowExists(window))
+            return 0;
+        DropLeastRecentlyUsed();
+    }
     CacheNode* node = CacheCreate(window);
     if (!node)
         return 0;
@@ -99,23 +153,19 @@ void CacheUpdate(Window window)
     CacheAddWindow(window);
 }
 
-int CacheWindowErrHandler(Display*, XErrorEvent*)
+int CacheWindowErrHandler(Display*, XErrorEvent* error)
 {
-    if (QRV_cache)
-        QRV_cache->window = 0;
+    // Errors of earlier requests can arrive during the check: only the
+    // checked window's own counts.
+    if (error->resourceid == checking)
+        checkedGone = true;
     return 0;
 }
 
 void CacheWindowExists()
 {
-    Display* d = udCtlData.display;
-    XErrorHandler previous = XSetErrorHandler(CacheWindowErrHandler);
-    Window root;
-    int x, y;
-    unsigned width, height, border, depth;
-    XGetGeometry(d, QRV_cache->window, &root, &x, &y, &width, &height, &border, &depth);
-    XSync(d, False);
-    XSetErrorHandler(previous);
+    if (!WindowExists(QRV_cache->window))
+        QRV_cache->window = 0;
 }
 
 void CacheHardGrab(Window window)
@@ -152,6 +202,7 @@ CacheDestination* CacheGetFocus()
             return &destination;
         }
         CacheReleaseGrab();  // its window is gone, or could not be listed
+        DropZeroNodes();
     }
 
     if (IsPanel(focus)) {

@@ -23,7 +23,9 @@ extern CacheNode* QRV_cache;
 CacheNode* CacheCreate(Window window);
 CacheNode* CacheFindWindow(Window window);
 // 1 when the window is listed (added at the head if new), 0 when the cache
-// is off, the window is the panel's, or memory ran out.
+// is off, the window is the panel's, or memory ran out. The list holds at
+// most 64 windows: beyond that a new window is listed only if it exists, in
+// the place of the least recently used one.
 int CacheAddWindow(Window window);
 // Unlinks the first node of the window and hands it to the caller.
 CacheNode* CacheRemoveWindow(Window window);
@@ -31,6 +33,7 @@ CacheNode* CacheRemoveWindow(Window window);
 void CacheUpdate(Window window);
 // Sets the head's window to 0 if it no longer exists.
 void CacheWindowExists();
+// The X error handler during an existence check.
 int CacheWindowErrHandler(Display* display, XErrorEvent* error);
 
 void CacheHardGrab(Window window);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <vector>
 
 #include "cache.h"
 #include "harness.h"
@@ -57,7 +58,16 @@ struct CacheTest : ::testing::Test {
         return dest ? static_cast<long>(dest->window) : -1;
     }
     Window Head() const { return QRV_cache ? QRV_cache->window : 0; }
+    size_t Length() const
+    {
+        size_t n = 0;
+        for (CacheNode* node = QRV_cache; node; node = node->next)
+            n++;
+        return n;
+    }
 };
+
+constexpr size_t kBound = 64;
 
 TEST_F(CacheTest, FocusedClientGetsEventsAndMovesToTheHead)
 {
@@ -120,6 +130,46 @@ TEST_F(CacheTest, HardGrabHoldsUntilItsWindowGoes)
     EXPECT_EQ(Destination(), static_cast<long>(b)) << "the grab is released at the next event";
     Focus(c);
     EXPECT_EQ(Destination(), static_cast<long>(c));
+}
+
+TEST_F(CacheTest, DestroyedGrabWindowLeavesNoTrace)
+{
+    CacheAddWindow(b);
+    CacheHardGrab(a);
+    Focus(b);
+    XDestroyWindow(d, a);
+    XSync(d, False);
+    EXPECT_EQ(Destination(), static_cast<long>(b));
+    EXPECT_EQ(Length(), 1u);
+    EXPECT_EQ(CacheFindWindow(0), nullptr) << "no node of a vanished window stays";
+}
+
+// Every window that sends a request is listed; the list keeps the most
+// recently used 64, and beyond that only windows that exist join it.
+TEST_F(CacheTest, ListIsBoundedByTheLeastRecentlyUsed)
+{
+    std::vector<Window> w;
+    for (int i = 0; i < 1000; i++)
+        w.push_back(XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0));
+    XSync(d, False);
+    for (size_t i = 0; i < kBound; i++)
+        EXPECT_EQ(CacheAddWindow(w[i]), 1);
+    CacheUpdate(w[0]);  // used again: the oldest is now w[1]
+    EXPECT_EQ(CacheAddWindow(w[kBound]), 1);
+    EXPECT_EQ(Length(), kBound);
+    EXPECT_NE(CacheFindWindow(w[0]), nullptr);
+    EXPECT_EQ(CacheFindWindow(w[1]), nullptr);
+
+    XDestroyWindow(d, w[999]);
+    XSync(d, False);
+    EXPECT_EQ(CacheAddWindow(w[999]), 0) << "a window that is gone does not push a client out";
+    EXPECT_EQ(CacheAddWindow(0x7ffffff), 0);
+    EXPECT_NE(CacheFindWindow(w[0]), nullptr);
+
+    for (size_t i = kBound + 1; i < 999; i++)
+        CacheAddWindow(w[i]);
+    EXPECT_EQ(Length(), kBound);
+    EXPECT_EQ(Head(), w[998]);
 }
 
 TEST_F(CacheTest, ReleasedGrabFollowsTheFocusAgain)
