@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <string>
 #include <termios.h>
 #include <unistd.h>
@@ -62,6 +63,23 @@ TEST_F(SerialTest, SecondOpenerOfALockedPortExits)
     UdDevInfo other{};
     snprintf(other.devicePath, sizeof other.devicePath, "%s", pty.slavePath().c_str());
     EXPECT_EXIT(UdComOpen(&other), ::testing::ExitedWithCode(255), "");
+}
+
+// A lock is another process's: the second opener runs in a child.
+TEST_F(SerialTest, LockedPortFailsTheOpenWhenAskedTo)
+{
+    pid_t pid = fork();
+    if (pid == 0) {
+        UdDevInfo other{};
+        other.fd = -1;
+        snprintf(other.devicePath, sizeof other.devicePath, "%s", pty.slavePath().c_str());
+        UdComExitWhenLocked(0);
+        int rc = UdComOpen(&other);
+        _exit(rc == UD_COM_ERROR && UdComPortLocked() == 1 && other.fd == -1 ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 TEST(Serial, MissingPortIsAComError)
