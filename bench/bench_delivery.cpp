@@ -1,6 +1,7 @@
 // Delivery of motion from the line to an application: latency, the highest
-// sustained rate without a lost message, and the daemon's processor time at
-// the line's own rate. Real processes: ktsim as the device, kinetroped, and
+// sustained rate without a lost message, the daemon's processor time at the
+// line's own rate, and the motion that still arrives while another client
+// floods the daemon with requests. Real processes: ktsim as the device, kinetroped, and
 // this program as the client on a private Xvfb.
 //
 // The line's limit: at 9600 baud, 8N1, a 16-byte motion packet takes
@@ -15,6 +16,7 @@
 #include <poll.h>
 #include <sstream>
 #include <vector>
+#include <unistd.h>
 
 #include "harness.h"
 #include "ktsim.h"
@@ -180,6 +182,69 @@ void CpuAtLineRate()
            elapsed, messages, percent < 1 ? "met" : "NOT met");
 }
 
+// A daemon memory figure from /proc, in kB ("VmRSS", "VmHWM").
+long MemoryKb(pid_t pid, const std::string& field)
+{
+    std::istringstream in(ReadFile("/proc/" + std::to_string(pid) + "/status"));
+    std::string line;
+    while (std::getline(in, line))
+        if (line.starts_with(field + ":"))
+            return std::stol(line.substr(field.size() + 1));
+    return -1;
+}
+
+// Motion messages already arrived, taken without waiting.
+int TakeMotion(Display* d)
+{
+    int n = 0;
+    QRV_InputRecord r{};
+    while (XPending(d)) {
+        XEvent ev;
+        XNextEvent(d, &ev);
+        n += QRV_InputIsKinetropeEvent(d, &ev, &r) && r.kind == 1;
+    }
+    return n;
+}
+
+// The motion one client receives at the line's rate while another floods the
+// daemon with random requests: 100,000 every quarter of a second, each flood
+// sent at once and worked through by the daemon before the next; and the
+// daemon's memory meanwhile.
+void MotionDuringAFlood()
+{
+    const double seconds = 10;
+    Setup s({});  // paced to 9600 baud, as the device is
+    s.sim->play("wave " + std::to_string(seconds + 30) + " 60\n");
+    s.Receive(30);  // the wave is flowing
+    const long before = MemoryKb(s.daemon->pid(), "VmRSS");
+    Display* d = s.client->display();
+    XClient flooder(s.x.display());
+    auto answered = [&] {
+        auto texts = flooder.commandTexts();
+        return std::count_if(texts.begin(), texts.end(), [](auto& t) { return t.starts_with("~~"); });
+    };
+    int motion = 0, floods = 0;
+    const double start = Now();
+    while (Now() - start < seconds) {
+        const double began = Now();
+        flooder.flood(100000, static_cast<unsigned>(floods++));
+        flooder.request("~~flood is over");  // answered once the daemon has worked through the flood
+        while (!flooder.collectUntil([&](auto&) {
+            motion += TakeMotion(d);
+            return answered() >= floods && Now() - began >= 0.25;
+        }, 0ms)) {
+        }
+    }
+    const double elapsed = Now() - start;
+    const double rate = motion / elapsed;
+    const long peak = MemoryKb(s.daemon->pid(), "VmHWM");
+    printf("motion during %d floods of 100000 requests in %.1f s: %.1f/s, %.0f%% of the line's %g/s (goal: at least "
+           "90%%: %s)\n",
+           floods, elapsed, rate, 100 * rate / kLineRate, kLineRate, rate >= 0.9 * kLineRate ? "met" : "NOT met");
+    printf("  daemon memory: %.1f MB before, peak %.1f MB (%+.1f MB)\n", before / 1024.0, peak / 1024.0,
+           (peak - before) / 1024.0);
+}
+
 }  // namespace
 
 int main()
@@ -187,4 +252,5 @@ int main()
     Latency();
     Throughput();
     CpuAtLineRate();
+    MotionDuringAFlood();
 }

@@ -1,5 +1,7 @@
 #include "cache.h"
 
+#include <algorithm>
+#include <chrono>
 #include <new>
 
 #include "udctl.h"
@@ -12,6 +14,11 @@ namespace {
 // beyond this many windows a new one must exist to be listed, and the least
 // recently used makes room for it.
 constexpr int kCacheBound = 64;
+// Each check is a round trip to the server: a flood of requests with made-up
+// windows gets this many a second (and a burst of kChecksAtOnce), the rest
+// stay unlisted.
+constexpr double kChecksPerSecond = 60;
+constexpr double kChecksAtOnce = 16;
 
 Window grabWindow = 0;
 int grabExclusive = 0;
@@ -35,6 +42,22 @@ Window FocusWindow()
 // it is gone.
 Window checking;
 bool checkedGone;
+
+// Checks allowed now: a bucket refilled with time.
+double checksLeft = kChecksAtOnce;
+std::chrono::steady_clock::time_point checksCounted;
+
+bool MayCheck()
+{
+    auto now = std::chrono::steady_clock::now();
+    checksLeft = std::min(kChecksAtOnce, checksLeft + kChecksPerSecond *
+                                                       std::chrono::duration<double>(now - checksCounted).count());
+    checksCounted = now;
+    if (checksLeft < 1)
+        return false;
+    checksLeft -= 1;
+    return true;
+}
 
 // Asks the server whether the window exists (one round trip).
 bool WindowExists(Window window)
@@ -120,7 +143,7 @@ int CacheAddWindow(Window window)
     if (CacheFindWindow(window))
         return 1;
     if (Length() >= kCacheBound) {
-        if (!WindowExists(window))
+        if (!MayCheck() || !WindowExists(window))
             return 0;
         DropLeastRecentlyUsed();
     }

@@ -25,7 +25,8 @@ CacheNode* CacheFindWindow(Window window);
 // 1 when the window is listed (added at the head if new), 0 when the cache
 // is off, the window is the panel's, or memory ran out. The list holds at
 // most 64 windows: beyond that a new window is listed only if it exists, in
-// the place of the least recently used one.
+// the place of the least recently used one; the existence checks are
+// limited to a few dozen a second.
 int CacheAddWindow(Window window);
 // Unlinks the first node of the window and hands it to the caller.
 CacheNode* CacheRemoveWindow(Window window);

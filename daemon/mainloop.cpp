@@ -1,5 +1,6 @@
 #include "mainloop.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <unistd.h>
@@ -18,8 +19,19 @@ UdEvent event;  // every device event reuses this record
 
 // A device whose line hung up is closed and looked for again this often.
 constexpr auto kReopenInterval = std::chrono::seconds(3);
+// X events served in one round before the line is read again, and the time
+// they may take: no client can hold the device's events back by flooding
+// the daemon with requests. A motion packet takes 16.7 ms on the line.
+constexpr int kXEventsPerRound = 32;
+constexpr auto kXTimePerRound = std::chrono::milliseconds(4);
+// Packets taken from the line in one round, at most.
+constexpr int kPacketsPerRound = 16;
+// While commands wait for the line, it is looked at this often (ten bytes
+// of its time).
+constexpr int kLinePollMicroseconds = 10000;
 bool deviceLost = false;
 bool lockReported = false;
+bool dropReported = false;
 Clock::time_point nextReopen;
 
 void Dispatch(UdEvent* ev)
@@ -32,10 +44,12 @@ void Dispatch(UdEvent* ev)
         UdCtlSendEvent(ev);
 }
 
-void ServeDevice()
+// One packet from the line; false when no whole packet was there.
+bool ServePacket()
 {
-    if (UdDevParse(&event) != UD_EVENT_READY)
-        return;
+    int rc = UdDevParse(&event);
+    if (rc != UD_EVENT_READY)
+        return rc == UD_NO_EVENT;
     switch (event.kind) {
     case UD_EVENT_BUTTON:
         if (devInfo.type == UD_TYPE_K520)
@@ -49,6 +63,15 @@ void ServeDevice()
         break;
     default:
         break;  // device texts and anything unknown
+    }
+    return true;
+}
+
+// The packets that have come since the last round, so that a slow round
+// does not leave the line behind.
+void ServeDevice()
+{
+    for (int n = 0; n < kPacketsPerRound && ServePacket() && !UdDevLineLost(); n++) {
     }
 }
 
@@ -91,10 +114,16 @@ void ReopenDevice()
 
 // Client messages go to the client-message translator, everything else to
 // the panel. Timers and other toolkit input are served too, so that a
-// pending timer never leaves the loop waiting in XPeekEvent.
-void ServeX(UdUiInfo* ui)
+// pending timer never leaves the loop waiting in XPeekEvent. Events already
+// read are served before more are read from the connection. true when
+// input is left for the next round.
+bool ServeX(UdUiInfo* ui)
 {
-    while (XtInputMask pending = XtAppPending(ui->appContext)) {
+    const auto until = Clock::now() + kXTimePerRound;
+    for (int served = 0; served < kXEventsPerRound && Clock::now() < until; served++) {
+        XtInputMask pending = XQLength(ui->display) > 0 ? XtIMXEvent : XtAppPending(ui->appContext);
+        if (!pending)
+            return false;
         if (!(pending & XtIMXEvent)) {
             XtAppProcessEvent(ui->appContext, pending);
             continue;
@@ -106,6 +135,29 @@ void ServeX(UdUiInfo* ui)
         else
             UdUiServiceRequest();
     }
+    return true;
+}
+
+// Requests of applications, a bounded number a round like the panel's events.
+bool ServeRequests()
+{
+    const auto until = Clock::now() + kXTimePerRound;
+    for (int served = 0; served < kXEventsPerRound && Clock::now() < until; served++)
+        if (!UdTransServeRequestXcm())
+            return false;
+    return UdTransRequestWaitingXcm();
+}
+
+// Commands for the device wait while its line is backed up; beyond the
+// queue's room they are dropped, and said so once until the line catches up.
+void ReportDroppedCommands()
+{
+    if (UdComTakeDropped() > 0 && !dropReported) {
+        UdCtlErrorf("The line to the device on %s is backed up: dropping commands for it", devInfo.devicePath);
+        dropReported = true;
+    }
+    if (UdComPending() == 0)
+        dropReported = false;
 }
 
 }  // namespace
@@ -121,6 +173,9 @@ int32_t K520ButtonWord(int32_t buttons)
 
 void RunMainLoop(UdUiInfo* ui, int xfd)
 {
+    UdComQueueWrites(1);
+    const int panelfd = ConnectionNumber(ui->display);
+    bool morePending = false;
     for (;;) {
         if (deviceLost)
             ReopenDevice();
@@ -128,17 +183,28 @@ void RunMainLoop(UdUiInfo* ui, int xfd)
         fd_set readSet;
         FD_ZERO(&readSet);
         FD_SET(xfd, &readSet);
+        FD_SET(panelfd, &readSet);
         if (devfd >= 0)
             FD_SET(devfd, &readSet);
+        // X input already read from a connection does not make it readable;
+        // commands for the device go out as the line's speed allows.
         timeval timeout{1, 0};
-        int ready = select((devfd > xfd ? devfd : xfd) + 1, &readSet, nullptr, nullptr, &timeout);
+        if (morePending)
+            timeout = {0, 0};
+        else if (devfd >= 0 && UdComPending() > 0)
+            timeout = {0, kLinePollMicroseconds};
+        int ready = select(std::max({devfd, xfd, panelfd}) + 1, &readSet, nullptr, nullptr, &timeout);
         if (ready < 0 && errno != EINTR)
             FD_ZERO(&readSet);
+        if (devfd >= 0 && UdComPending() > 0)
+            UdComFlush();
         if (ready > 0 && devfd >= 0 && FD_ISSET(devfd, &readSet)) {
             ServeDevice();
             if (UdDevLineLost())
                 LoseDevice();
         }
-        ServeX(ui);
+        morePending = ServeRequests();
+        morePending = ServeX(ui) || morePending;
+        ReportDroppedCommands();
     }
 }

@@ -9,12 +9,19 @@
 // ---- client messages ----
 
 // Creates the daemon's message window "ktroped_XCM", interns the atoms and
-// installs the daemon's X error handler; returns the X connection's descriptor.
+// installs the daemon's X error handler; returns the descriptor of the
+// connection the window's requests arrive on (one of its own).
 int UdTransInitXcm(const UdCtlFuncs* funcs, void* unused, UdArgs* args, UdUiInfo* info, int* word);
 // Motion, button and out-of-band events as client messages; 1 for other kinds.
 int UdTransSendEventXcm(CacheDestination* dest, UdEvent* ev);
-// Takes the next X event (a ClientMessage) from the queue and answers it.
+// Takes the next X event (a ClientMessage) from the panel's queue and
+// answers it.
 int UdTransServiceRequestXcm(UdUiInfo* info);
+// Answers the next request that has come to the message window, reading at
+// most one buffer from its connection: 1, or 0 when none was there.
+int UdTransServeRequestXcm();
+// 1 when a request has been read and waits to be answered.
+int UdTransRequestWaitingXcm();
 void SendXdaemonHandshake(Window window);
 // Ignores BadWindow (a client vanished); any other error ends the daemon.
 int QRV_XcmErrHandler(Display* display, XErrorEvent* error);

@@ -1,6 +1,7 @@
 // The client-message translator: the daemon's message window, motion and
 // button messages to applications, and the requests applications send.
 #include <X11/Xatom.h>
+#include <X11/Xlib-xcb.h>
 #include <X11/Xutil.h>
 #include <cstdarg>
 #include <cstdio>
@@ -21,6 +22,14 @@ namespace {
 
 Window xcmWindow;
 Display* display;
+// The message window is made on a connection of its own, where nothing but
+// the requests of applications arrives; it is read an event at a time (the
+// toolkit's connection reads all that is there), so that a client flooding
+// the daemon with requests leaves them queued in the server rather than in
+// the daemon's memory, and cannot delay what the panel's connection carries.
+Display* xcmDisplay;
+xcb_connection_t* xcmConnection;
+xcb_generic_event_t* nextRequest;  // read from the connection, not yet answered
 const UdCtlFuncs* ctlFunc;
 Atom motionAtom, pressAtom, releaseAtom;
 Atom commandAtom, passThruAtom;  // requests come under either; replies go under the second
@@ -283,15 +292,15 @@ void Answer(const XcmRequest& r)
 
 void CreateMessageWindow(UdArgs* args)
 {
-    Window root = RootWindow(display, DefaultScreen(display));
-    xcmWindow = XCreateWindow(display, root, 0, 0, 1, 1, 0, CopyFromParent, InputOnly, CopyFromParent, 0, nullptr);
+    Window root = RootWindow(xcmDisplay, DefaultScreen(xcmDisplay));
+    xcmWindow = XCreateWindow(xcmDisplay, root, 0, 0, 1, 1, 0, CopyFromParent, InputOnly, CopyFromParent, 0, nullptr);
     if (!xcmWindow) {
         UdCtlErrorMessage("UdTransXcm: Could not create a window");
         sleep(30);
         exit(1);
     }
-    XLowerWindow(display, xcmWindow);
-    XStoreName(display, xcmWindow, QRV_XCM_WINDOW_NAME);
+    XLowerWindow(xcmDisplay, xcmWindow);
+    XStoreName(xcmDisplay, xcmWindow, QRV_XCM_WINDOW_NAME);
 
     XSizeHints* size = XAllocSizeHints();
     XWMHints* wm = XAllocWMHints();
@@ -311,16 +320,16 @@ void CreateMessageWindow(UdArgs* args)
     wm->initial_state = NormalState;
     cls->res_name = name;
     cls->res_class = name;
-    XSetWMProperties(display, xcmWindow, &windowName, nullptr, args ? args->argv : nullptr, args ? args->argc : 0,
+    XSetWMProperties(xcmDisplay, xcmWindow, &windowName, nullptr, args ? args->argv : nullptr, args ? args->argc : 0,
                      size, wm, cls);
     XFree(windowName.value);
     XFree(size);
     XFree(wm);
     XFree(cls);
 
-    wmProtocols = XInternAtom(display, "WM_PROTOCOLS", False);
-    protocols[0] = XInternAtom(display, "WM_DELETE_WINDOW", False);
-    XSetWMProtocols(display, xcmWindow, protocols, 1);
+    wmProtocols = XInternAtom(xcmDisplay, "WM_PROTOCOLS", False);
+    protocols[0] = XInternAtom(xcmDisplay, "WM_DELETE_WINDOW", False);
+    XSetWMProtocols(xcmDisplay, xcmWindow, protocols, 1);
 }
 
 }  // namespace
@@ -346,6 +355,12 @@ int UdTransInitXcm(const UdCtlFuncs* funcs, void*, UdArgs* args, UdUiInfo* info,
     }
     display = info->display;
     ctlFunc = funcs;
+    xcmDisplay = XOpenDisplay(DisplayString(display));
+    if (!xcmDisplay) {
+        UdCtlErrorMessage("UdTransXcm: Could not create a window");
+        sleep(30);
+        exit(1);
+    }
     CreateMessageWindow(args);
     XSetErrorHandler(QRV_XcmErrHandler);
 
@@ -356,9 +371,12 @@ int UdTransInitXcm(const UdCtlFuncs* funcs, void*, UdArgs* args, UdUiInfo* info,
     passThruAtom = XInternAtom(display, QRV_XCM_PASSTHRU, False);
     markingWord = DeriveMarking();
     XFlush(display);
+    XSync(xcmDisplay, False);  // the window is there before anyone looks for it
+    xcmConnection = XGetXCBConnection(xcmDisplay);
+    XSetEventQueueOwner(xcmDisplay, XCBOwnsEventQueue);
     if (word)
         *word = 0;
-    return ConnectionNumber(display);
+    return xcb_get_file_descriptor(xcmConnection);
 }
 
 int UdTransSendEventXcm(CacheDestination* dest, UdEvent* ev)
@@ -378,17 +396,51 @@ int UdTransSendEventXcm(CacheDestination* dest, UdEvent* ev)
     }
 }
 
+namespace {
+
+void ServeMessage(Atom type, const char data[20])
+{
+    if (type != commandAtom && type != passThruAtom) {
+        Log("UdTransXcm: unknown ClientMessage event");
+        return;
+    }
+    Answer(XcmDecodeRequest(data));
+}
+
+}  // namespace
+
 int UdTransServiceRequestXcm(UdUiInfo* info)
 {
     XEvent ev;
     XNextEvent(info->display, &ev);
-    const XClientMessageEvent& m = ev.xclient;
-    if (m.message_type != commandAtom && m.message_type != passThruAtom) {
-        Log("UdTransXcm: unknown ClientMessage event");
+    ServeMessage(ev.xclient.message_type, ev.xclient.data.b);
+    return 0;
+}
+
+int UdTransServeRequestXcm()
+{
+    xcb_generic_event_t* ev = nextRequest ? nextRequest : xcb_poll_for_event(xcmConnection);
+    nextRequest = nullptr;
+    if (!ev) {
+        if (xcb_connection_has_error(xcmConnection)) {
+            UdCtlErrorf("No connection to Xserver %s - aborting", DisplayString(xcmDisplay));
+            exit(1);
+        }
         return 0;
     }
-    Answer(XcmDecodeRequest(m.data.b));
-    return 0;
+    if ((ev->response_type & 0x7F) == XCB_CLIENT_MESSAGE) {
+        const auto* m = reinterpret_cast<const xcb_client_message_event_t*>(ev);
+        ServeMessage(m->type, reinterpret_cast<const char*>(m->data.data8));
+    }
+    free(ev);
+    return 1;
+}
+
+int UdTransRequestWaitingXcm()
+{
+    if (!nextRequest)
+        nextRequest = xcb_poll_for_queued_event(xcmConnection);
+    return nextRequest != nullptr;
 }
 
 void SendXdaemonHandshake(Window window)

@@ -1,7 +1,10 @@
 #include "udcom.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -20,6 +23,20 @@ int commandLength = 0;
 int lineLost = 0;
 int exitWhenLocked = 1;
 int portLocked = 0;
+
+// Output waiting for the line, in the daemon's loop (UdComQueueWrites): the
+// port's one queue, served by UdComFlush as the line takes it: at 9600 baud
+// (ten bits a byte), whatever the port itself would take. A pseudo-terminal
+// takes any amount at once; the device at its end could not.
+constexpr int kOutgoingMax = 256;
+constexpr double kLineBytesPerSecond = 960;
+unsigned char outgoing[kOutgoingMax];
+int outgoingCount = 0;
+int outgoingFd = -1;
+int queueWrites = 0;
+int droppedCommands = 0;
+double lineAllowance = kOutgoingMax;  // bytes the line could have taken by now
+std::chrono::steady_clock::time_point allowanceCounted;
 
 // Modem-control requests are optional: a pseudo-terminal refuses them.
 void RaiseDtrRts(int fd)
@@ -61,6 +78,27 @@ ssize_t WriteByte(int fd, unsigned char byte)
     }
 }
 
+// One byte on the line, or queued for it.
+ssize_t PutByte(int fd, unsigned char byte)
+{
+    if (!queueWrites)
+        return WriteByte(fd, byte);
+    if (fd != outgoingFd) {
+        outgoingFd = fd;
+        outgoingCount = 0;
+    }
+    if (outgoingCount == kOutgoingMax)
+        return -1;
+    outgoing[outgoingCount++] = byte;
+    return 1;
+}
+
+void ForgetOutgoing(int fd)
+{
+    outgoingFd = fd;
+    outgoingCount = 0;
+}
+
 }  // namespace
 
 int UdComOpen(UdDevInfo* info)
@@ -92,11 +130,14 @@ int UdComOpen(UdDevInfo* info)
     }
     info->fd = fd;
     lineLost = 0;
+    ForgetOutgoing(fd);
     return 0;
 }
 
 int UdComClose(UdDevInfo* info)
 {
+    if (info->fd == outgoingFd)
+        ForgetOutgoing(-1);
     return close(info->fd) == 0 ? 0 : UD_COM_ERROR;
 }
 
@@ -122,10 +163,10 @@ int analyzed_write(UdDevInfo* info, unsigned char byte)
     } else {
         if (commandLength > 0 && command[0] == 'B' && command[commandLength - 1] >= 'a' &&
             command[commandLength - 1] <= 'z')
-            WriteByte(info->fd, 'A');
+            PutByte(info->fd, 'A');
         commandLength = 0;
     }
-    return static_cast<int>(WriteByte(info->fd, byte));
+    return static_cast<int>(PutByte(info->fd, byte));
 }
 
 int UdComWrite(UdDevInfo* info, const void* bytes, int count)
@@ -133,8 +174,19 @@ int UdComWrite(UdDevInfo* info, const void* bytes, int count)
     if (count <= 0)
         return -1;
     const auto* p = static_cast<const unsigned char*>(bytes);
+    if (queueWrites && info->fd == outgoingFd && outgoingCount > 0) {
+        // Whole commands only: one that might not fit behind what waits
+        // (each carriage return may bring an "A") is dropped.
+        int needed = count + static_cast<int>(std::count(p, p + count, '\r'));
+        if (outgoingCount + needed > kOutgoingMax) {
+            droppedCommands++;
+            return -1;
+        }
+    }
     for (int i = 0; i < count; i++)
         analyzed_write(info, p[i]);
+    if (queueWrites)
+        UdComFlush();
     return count;
 }
 
@@ -145,6 +197,44 @@ int UdSleep(int milliseconds)
     while (nanosleep(&left, &left) != 0 && errno == EINTR) {
     }
     return 0;
+}
+
+void UdComQueueWrites(int on)
+{
+    queueWrites = on;
+}
+
+int UdComFlush()
+{
+    auto now = std::chrono::steady_clock::now();
+    lineAllowance = std::min<double>(kOutgoingMax, lineAllowance + kLineBytesPerSecond *
+                                                                       std::chrono::duration<double>(now - allowanceCounted).count());
+    allowanceCounted = now;
+    int n = std::min(outgoingCount, static_cast<int>(lineAllowance));
+    if (n == 0)
+        return outgoingCount;
+    ssize_t sent;
+    do
+        sent = write(outgoingFd, outgoing, static_cast<size_t>(n));
+    while (sent < 0 && errno == EINTR);
+    if (sent < 0)
+        sent = errno == EAGAIN ? 0 : outgoingCount;  // a line that is gone takes what waited for it
+    std::memmove(outgoing, outgoing + sent, static_cast<size_t>(outgoingCount - sent));
+    outgoingCount -= static_cast<int>(sent);
+    lineAllowance -= static_cast<double>(sent);
+    return outgoingCount;
+}
+
+int UdComPending()
+{
+    return outgoingCount;
+}
+
+int UdComTakeDropped()
+{
+    int n = droppedCommands;
+    droppedCommands = 0;
+    return n;
 }
 
 void UdComExitWhenLocked(int exit)

@@ -31,13 +31,26 @@ int UdComRead(UdDevInfo* info, void* buffer, int max);
 int UdComLineLost();
 
 // Writes count bytes one at a time through analyzed_write; count, or -1 for
-// a count of 0 or less.
+// a count of 0 or less. With writes queued, -1 also for a command dropped
+// because it does not fit behind the output already waiting.
 int UdComWrite(UdDevInfo* info, const void* bytes, int count);
 
 // Writes one byte, completing beep commands: at a carriage return that ends a
 // command starting with "B" whose last kept byte is a lower-case letter, an
 // "A" goes out first.
 int analyzed_write(UdDevInfo* info, unsigned char byte);
+
+// The daemon's loop must never wait for the line: with writes queued (1),
+// each command joins a queue of 256 bytes that goes out as the line takes it
+// (at the line's 9600 baud at most), and a whole command that does not fit
+// behind what waits is dropped. Off (0, the default), every byte is written
+// with a call of its own, waiting up to 200 ms for room.
+void UdComQueueWrites(int on);
+// Writes what waits as far as the line takes it; the bytes still waiting.
+int UdComFlush();
+int UdComPending();
+// Commands dropped since the last call.
+int UdComTakeDropped();
 
 // Sleeps the given number of milliseconds; 0.
 int UdSleep(int milliseconds);

@@ -5,7 +5,7 @@ qrv_packages=(
     cmake ninja-build g++ pkg-config
     clang libclang-rt-14-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    libx11-dev libxt-dev libmotif-dev libxpm-dev libxtst-dev libgl-dev libglu1-mesa-dev libarchive-dev
+    libx11-dev libx11-xcb-dev libxt-dev libmotif-dev libxpm-dev libxtst-dev libgl-dev libglu1-mesa-dev libarchive-dev
     xfonts-base xfonts-75dpi xfonts-100dpi
     xvfb x11-apps x11-utils netpbm
     dpkg-dev file man-db systemd

@@ -166,10 +166,12 @@ TEST_F(CacheTest, ListIsBoundedByTheLeastRecentlyUsed)
     EXPECT_EQ(CacheAddWindow(0x7ffffff), 0);
     EXPECT_NE(CacheFindWindow(w[0]), nullptr);
 
+    // Each check is a round trip: a burst of new windows gets a few, and the
+    // windows it could not check stay unlisted.
     for (size_t i = kBound + 1; i < 999; i++)
         CacheAddWindow(w[i]);
     EXPECT_EQ(Length(), kBound);
-    EXPECT_EQ(Head(), w[998]);
+    EXPECT_NE(CacheFindWindow(w[kBound + 1]), nullptr);
 }
 
 TEST_F(CacheTest, ReleasedGrabFollowsTheFocusAgain)

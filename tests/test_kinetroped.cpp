@@ -5,6 +5,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <algorithm>
 #include <climits>
 #include <csignal>
 #include <memory>
@@ -191,14 +192,15 @@ TEST_F(OnXTest, DemoLoopWatchesOnlyTheDisplay)
 
     for (auto& [fd, target] : OpenFiles(p.pid()))
         EXPECT_EQ(target.find("/dev/pts"), std::string::npos) << "the port must stay closed";
-    int xfd = SocketFd(p.pid());
-    ASSERT_GE(xfd, 0);
+    // Its X connections, and nothing else.
+    std::vector<int> xfds = SocketFds(p.pid());
+    ASSERT_FALSE(xfds.empty());
     Blocked b = BlockedIn(p.pid());
-    EXPECT_EQ(b.arg0, static_cast<unsigned long>(xfd + 1));
+    EXPECT_EQ(b.arg0, static_cast<unsigned long>(xfds.back() + 1));
     fd_set readSet;
     if (SelectReadSet(p.pid(), b, readSet)) {
-        for (int fd = 0; fd <= xfd; fd++)
-            EXPECT_EQ(FD_ISSET(fd, &readSet) != 0, fd == xfd) << fd;
+        for (int fd = 0; fd <= xfds.back(); fd++)
+            EXPECT_EQ(FD_ISSET(fd, &readSet) != 0, std::count(xfds.begin(), xfds.end(), fd) == 1) << fd;
     }
     EXPECT_EQ(pty.read(1, 0ms), "") << "no beep in demo mode";
     EXPECT_TRUE(p.running());

@@ -87,9 +87,9 @@ TEST_F(DeviceDaemonTest, LostDeviceIsLookedForAgain)
     ASSERT_TRUE(WaitFor([&] { return daemon->err().find("Lost the device on serial port " + link + "\n") !=
                                      std::string::npos; }));
     ASSERT_TRUE(WaitInLoop(*daemon));
-    // It waits on the display alone, and does not spin.
+    // It waits on its X connections alone, and does not spin.
     Blocked b = BlockedIn(daemon->pid());
-    EXPECT_EQ(b.arg0, static_cast<unsigned long>(SocketFd(daemon->pid()) + 1));
+    EXPECT_EQ(b.arg0, static_cast<unsigned long>(SocketFds(daemon->pid()).back() + 1));
     long before = CpuTicks(daemon->pid());
     std::this_thread::sleep_for(1s);  // a measuring window, not a synchronisation
     long used = CpuTicks(daemon->pid()) - before;

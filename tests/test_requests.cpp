@@ -96,8 +96,7 @@ TEST(Requests, RandomPayloadsUnderBothAtoms)
 
     int served = 0;
     WaitFor([&] {
-        while (XPending(d)) {
-            UdTransServiceRequestXcm(&ui);
+        while (UdTransServeRequestXcm()) {
             served++;
             if (lastText) {
                 EXPECT_LE(strlen(lastText), 16u);

@@ -82,6 +82,42 @@ TEST_F(SerialTest, LockedPortFailsTheOpenWhenAskedTo)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
+// With writes queued the caller never waits: commands wait in a bounded
+// queue and go out in order as the line's speed allows; a whole command
+// beyond the queue's room is dropped, never a part of one.
+TEST_F(SerialTest, QueuedWritesGoOutAtTheLinesSpeed)
+{
+    UdComQueueWrites(1);
+    auto command = [](int n) {
+        char text[16];
+        snprintf(text, sizeof text, "C%05d\r", n);
+        return std::string(text);
+    };
+    int accepted = 0;
+    while (UdComWrite(&info, command(accepted).data(), 7) == 7)
+        accepted++;
+    EXPECT_GT(UdComPending(), 249);
+    EXPECT_LE(UdComPending(), 256);
+    EXPECT_EQ(UdComTakeDropped(), 1);
+    EXPECT_EQ(UdComTakeDropped(), 0);
+
+    std::string got;
+    ASSERT_TRUE(WaitFor([&] {
+        got += pty.read(1, 0ms);
+        return UdComFlush() == 0;
+    }));
+    got += pty.read(static_cast<size_t>(accepted) * 7 - got.size(), 1s);
+    std::string expected;
+    for (int n = 0; n < accepted; n++)
+        expected += command(n);
+    EXPECT_TRUE(got == expected) << "in order, none cut: " << got.size() << " of " << expected.size() << " bytes";
+
+    Write(command(99999));  // room again
+    ASSERT_TRUE(WaitFor([&] { return UdComFlush() == 0; }));
+    EXPECT_EQ(pty.read(7), command(99999));
+    UdComQueueWrites(0);
+}
+
 TEST(Serial, MissingPortIsAComError)
 {
     UdDevInfo info{};

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <numeric>
 
@@ -156,6 +157,40 @@ TEST_F(XcmTest, RequestsReachTheDevice)
         return daemon->err().find("UdTransXcm: OutOfBand request\nXYZ\nUdTransXcm: Release Grab\n") !=
                std::string::npos;
     })) << daemon->err();
+}
+
+// One client floods the daemon with requests: another still receives
+// motion all along, and the flood is worked through.
+TEST_F(XcmTest, FloodOfRequestsDoesNotStopMotion)
+{
+    Start();
+    Handshake();
+    sim->play("wave 120 60\n");
+    ASSERT_TRUE(WaitFor("KinetropeMotionEventType", 10));
+
+    XClient flooder(x.display());
+    flooder.flood(100000);
+    flooder.request("~~flood is over");  // answered once the daemon has worked through the flood
+    auto last = std::chrono::steady_clock::now();
+    auto longest = std::chrono::steady_clock::duration::zero();
+    size_t seen = Of("KinetropeMotionEventType").size();
+    bool over = qrvtest::WaitFor([&] {
+        client->collectUntil([](auto&) { return true; }, 0ms);
+        size_t now = Of("KinetropeMotionEventType").size();
+        if (now > seen) {
+            longest = std::max(longest, std::chrono::steady_clock::now() - last);
+            last = std::chrono::steady_clock::now();
+            seen = now;
+        }
+        flooder.collectUntil([](auto&) { return true; }, 0ms);
+        auto texts = flooder.commandTexts();
+        return !texts.empty() && texts[0].starts_with("~~");
+    }, 120s);
+    longest = std::max(longest, std::chrono::steady_clock::now() - last);
+    EXPECT_TRUE(over) << "the flood was not worked through in two minutes";
+    EXPECT_LT(longest, 1s) << "motion stopped for "
+                           << std::chrono::duration_cast<std::chrono::milliseconds>(longest).count() << " ms";
+    EXPECT_TRUE(daemon->running());
 }
 
 TEST_F(XcmTest, FirmwareAndRomCheckReplies)

@@ -1,5 +1,6 @@
 #include "procinfo.h"
 
+#include <algorithm>
 #include <climits>
 #include <dirent.h>
 #include <fcntl.h>
@@ -67,12 +68,14 @@ std::vector<std::pair<int, std::string>> OpenFiles(pid_t pid)
     return files;
 }
 
-int SocketFd(pid_t pid)
+std::vector<int> SocketFds(pid_t pid)
 {
+    std::vector<int> fds;
     for (auto& [fd, target] : OpenFiles(pid))
         if (target.rfind("socket:", 0) == 0)
-            return fd;
-    return -1;
+            fds.push_back(fd);
+    std::sort(fds.begin(), fds.end());
+    return fds;
 }
 
 long CpuTicks(pid_t pid)

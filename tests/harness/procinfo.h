@@ -31,8 +31,8 @@ bool SelectReadSet(pid_t pid, const Blocked& b, fd_set& set);
 // Descriptor numbers and what they refer to.
 std::vector<std::pair<int, std::string>> OpenFiles(pid_t pid);
 
-// The descriptor of the process's only socket (its X connection); -1 for none.
-int SocketFd(pid_t pid);
+// The descriptors of the process's sockets (its X connections), in order.
+std::vector<int> SocketFds(pid_t pid);
 
 // User and system time used so far, in clock ticks.
 long CpuTicks(pid_t pid);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <poll.h>
+#include <random>
 #include <stdexcept>
 
 namespace qrvtest {
@@ -73,6 +74,27 @@ void XClient::request(const std::string& text, const char* atomName)
     std::memcpy(m.data.b + 18, &low, 2);
     XSendEvent(d_, m.window, True, NoEventMask, &ev);
     XSync(d_, False);
+}
+
+void XClient::flood(int count, unsigned seed)
+{
+    std::mt19937 random(seed);
+    const Atom atoms[] = {atom("KinetropePassThruCommandEventType"), atom("QorvanePassThruCommandEventType")};
+    const Window to = daemonWindow();
+    for (int i = 0; i < count; i++) {
+        XEvent ev{};
+        XClientMessageEvent& m = ev.xclient;
+        m.type = ClientMessage;
+        m.window = to;
+        m.message_type = atoms[i % 2];
+        m.format = 8;
+        for (char& b : m.data.b)
+            b = static_cast<char>(random());
+        if (m.data.b[0] == '@')
+            m.data.b[0] = '?';  // a device reset silences the device for a second, whoever asks
+        XSendEvent(d_, to, True, NoEventMask, &ev);
+    }
+    XFlush(d_);
 }
 
 bool XClient::collectUntil(const std::function<bool(const std::vector<XClientMessageEvent>&)>& done, Millis timeout)

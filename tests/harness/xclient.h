@@ -28,6 +28,11 @@ public:
 
     // A request as an application sends it: text and this client's window.
     void request(const std::string& text, const char* atomName = "KinetropePassThruCommandEventType");
+    // As a careless or hostile program would: `count` client messages of
+    // random bytes (random texts and window ids) under the two command
+    // atoms, sent as fast as the connection takes them. No text resets the
+    // device.
+    void flood(int count, unsigned seed = 1);
 
     // Client messages received so far and until the condition holds on them.
     bool collectUntil(const std::function<bool(const std::vector<XClientMessageEvent>&)>& done, Millis timeout = 20s);
