@@ -163,7 +163,7 @@ TEST_F(XcmTest, RequestsReachTheDevice)
 // motion all along, and the flood is worked through.
 TEST_F(XcmTest, FloodOfRequestsDoesNotStopMotion)
 {
-    Start();
+    Start({"-e"});
     Handshake();
     sim->play("wave 120 60\n");
     ASSERT_TRUE(WaitFor("KinetropeMotionEventType", 10));
@@ -191,6 +191,14 @@ TEST_F(XcmTest, FloodOfRequestsDoesNotStopMotion)
     EXPECT_LT(longest, 1s) << "motion stopped for "
                            << std::chrono::duration_cast<std::chrono::milliseconds>(longest).count() << " ms";
     EXPECT_TRUE(daemon->running());
+    // Most of its texts for the device found the line backed up: said once,
+    // not for each.
+    size_t said = 0;
+    for (size_t at = daemon->err().find("is backed up"); at != std::string::npos;
+         at = daemon->err().find("is backed up", at + 1))
+        said++;
+    EXPECT_GE(said, 1u);
+    EXPECT_LE(said, 3u);
 }
 
 TEST_F(XcmTest, FirmwareAndRomCheckReplies)
