@@ -165,12 +165,19 @@ long long CpuNanoseconds(pid_t pid)
     return ns;
 }
 
+// The device moving smoothly at the line's rate for that long; returns once
+// the motion is flowing.
+void PlayWave(Setup& s, double seconds)
+{
+    s.sim->play("wave " + std::to_string(seconds) + " 60\n");
+    s.Receive(30);
+}
+
 void CpuAtLineRate()
 {
     const double seconds = 10;
     Setup s({});  // paced to 9600 baud, as the device is
-    s.sim->play("wave " + std::to_string(seconds + 2) + " 60\n");
-    s.Receive(30);  // the wave is flowing
+    PlayWave(s, seconds + 2);
     long long before = CpuNanoseconds(s.daemon->pid());
     double start = Now();
     int messages = 0;
@@ -213,9 +220,8 @@ int TakeMotion(Display* d)
 void MotionDuringAFlood()
 {
     const double seconds = 10;
-    Setup s({});  // paced to 9600 baud, as the device is
-    s.sim->play("wave " + std::to_string(seconds + 30) + " 60\n");
-    s.Receive(30);  // the wave is flowing
+    Setup s({});
+    PlayWave(s, seconds + 30);
     const long before = MemoryKb(s.daemon->pid(), "VmRSS");
     Display* d = s.client->display();
     XClient flooder(s.x.display());
