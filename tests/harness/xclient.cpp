@@ -1,6 +1,7 @@
 #include "xclient.h"
 
 #include <X11/Xutil.h>
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <poll.h>
@@ -90,8 +91,8 @@ void XClient::flood(int count, unsigned seed)
         m.format = 8;
         for (char& b : m.data.b)
             b = static_cast<char>(random());
-        if (m.data.b[0] == '@')
-            m.data.b[0] = '?';  // a device reset silences the device for a second, whoever asks
+        // A device reset ("@") silences the device for a second, whoever asks.
+        std::replace(m.data.b, m.data.b + 16, '@', '?');
         XSendEvent(d_, to, True, NoEventMask, &ev);
     }
     XFlush(d_);
