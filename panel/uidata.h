@@ -10,6 +10,7 @@
 #include "tlconfig.h"
 #include "udctlfuncs.h"
 #include "uistrings.h"
+#include "uititle.h"
 
 // Screen numbers (activeScreen). Screens 0 to 11 have the form of the same
 // number in the large panel (8 and 10 show forms 2 and 3); 12 and 13 are the
@@ -46,8 +47,6 @@ enum {
 };
 inline constexpr int UI_NUM_COLORS = 8;
 
-// The version the panel shows in its titles.
-inline constexpr int UI_VERSION[3] = {9, 2, 17};
 
 struct UdUi_Data {
     UdCtlFuncs ctlFunc;   // the daemon's services

@@ -42,6 +42,7 @@ constexpr int kTitleX = 140, kTitleY = 30;
 constexpr int kPulldownX = 310, kPulldownY = 20;
 constexpr int kSeparatorY = 73, kSeparatorMargin = 5;
 constexpr int kLogoLeft = 10, kLogoRight = 750, kLogoAbove = 2;
+constexpr int kLogoHeight = 64 + 2 * 4;  // the picture and the button's margins
 constexpr int kTabsX = 6, kTabsY = 81;
 constexpr int kScreenRight = 5, kScreenHeight = 490;
 constexpr int kBottomY = 615, kLessX = 20, kOnTopGap = 20;
@@ -294,6 +295,7 @@ void CreateTitleArea(Widget big, int current)
                        // button asking for more would make the form grow
                        // past the panel's fixed size.
                        {XmNwidth, kBigWidth - kLogoLeft - kLogoRight},
+                       {XmNheight, kLogoHeight},
                        {XmNrecomputeSize, False}});
     SetWidgetPixmap(eye);
     XtAddCallback(eye, XmNactivateCallback, UiKt_LogoCB, nullptr);

@@ -37,20 +37,3 @@ const char** UdUi_loadStrings(Display* display)
     }
     return UdUi_data.strings;
 }
-
-std::string UdUi_versionTitle(const char* format)
-{
-    // The placeholders are filled by hand, not by printf: the text comes from
-    // resources that anyone with access to the display's resources can set.
-    std::string out;
-    int next = 0;
-    for (const char* p = format ? format : ""; *p; p++) {
-        if (p[0] == '%' && p[1] == 'd' && next < 3) {
-            out += std::to_string(UI_VERSION[next++]);
-            p++;
-        } else {
-            out += *p;
-        }
-    }
-    return out;
-}

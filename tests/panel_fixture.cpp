@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "screenshot.h"
 #include "uifilter.h"
 
 namespace fs = std::filesystem;
@@ -156,4 +157,10 @@ std::string PanelTest::Shown(const char* dialog)
 {
     Widget w = XtNameToWidget(shell, (std::string("*") + dialog).c_str());
     return w && XtIsManaged(w) ? gui::Message(w) : "";
+}
+
+void PanelTest::Picture(const std::string& name, int width, int height)
+{
+    gui::Settle(app);
+    Screenshot(x.display(), name, 0, 0, width, height);
 }

@@ -52,6 +52,9 @@ protected:
     std::string UserDir() const { return home / ".qorvane"; }
     std::string SystemDir() const { return root / "etc/Qorvane/Xdaemon/rc"; }
     std::string InstallDir() const { return root / "etc/Qorvane"; }
+    // A picture of the screen for the documentation (with $QRV_SCREENSHOTS):
+    // the panel's corner of it, or the whole screen when a dialog is up.
+    void Picture(const std::string& name, int width = 0, int height = 0);
     // The texts of the message and confirmation dialogs when shown, else "".
     std::string Shown(const char* dialog);
 

@@ -3,13 +3,11 @@
 // saving and removing, with the files they leave on disk.
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <functional>
 #include <regex>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include "harness.h"
@@ -131,15 +129,7 @@ struct ConfigFiles : ::testing::Test {
         TlFreeTokenValue(&v);
         return name;
     }
-    std::vector<std::string> UserFiles() const
-    {
-        std::vector<std::string> out;
-        if (fs::exists(UserDir()))
-            for (const auto& e : fs::directory_iterator(UserDir()))
-                out.push_back(e.path().filename().string());
-        std::sort(out.begin(), out.end());
-        return out;
-    }
+    std::vector<std::string> UserFiles() const { return FileNames(UserDir()); }
     const TlConfig& C() const { return UdUi_data.config; }
 };
 
@@ -322,16 +312,10 @@ TEST_F(ConfigFiles, ASaveThatFailsChangesNothingAndSaysSo)
     UdUi_data.config.currentSens[TL_DEVICE_K520XTR][6] = 8;
     UdUi_data.configModified = 1;
 
-    // The file may not grow past a few bytes: the writer fails part way.
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    signal(SIGXFSZ, SIG_IGN);
-    rlimit small = old;
-    small.rlim_cur = 64;
-    setrlimit(RLIMIT_FSIZE, &small);
-    UiKt_SaveFile("Kept", 1);
-    setrlimit(RLIMIT_FSIZE, &old);
-    signal(SIGXFSZ, SIG_DFL);
+    {
+        FileSizeLimit small(64);  // the writer fails part way
+        UiKt_SaveFile("Kept", 1);
+    }
 
     EXPECT_EQ(UdUi_data.messageReason, 118);
     EXPECT_EQ(ReadFile(path), before);

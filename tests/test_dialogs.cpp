@@ -6,10 +6,8 @@
 #include <Xm/List.h>
 #include <Xm/MessageB.h>
 
-#include <csignal>
 #include <filesystem>
 #include <regex>
-#include <sys/resource.h>
 
 #include "uidebug.h"
 #include "uikt.h"
@@ -42,7 +40,7 @@ protected:
     }
     std::string Pulldown() { return gui::OptionShown(UiKtAppMenu()); }
     // Opens the save dialog and types a name over what it offers.
-    void SaveAs(const std::string& name)
+    void SaveAs(const std::string& name, bool picture = false)
     {
         Click(Button("UiKtApply", "Save"));
         Widget field = W("*UiSaveNameText");
@@ -53,18 +51,12 @@ protected:
         for (size_t i = gui::Text(field).size(); i > 0; i--)
             gui::Key(app, UdUi_data.display, "BackSpace");
         Type(name);
+        if (picture)
+            Picture("panel-save");
         Click("*UiSaveOKButton");
 
     }
-    std::vector<std::string> UserFiles()
-    {
-        std::vector<std::string> out;
-        if (fs::exists(UserDir()))
-            for (const auto& e : fs::directory_iterator(UserDir()))
-                out.push_back(e.path().filename().string());
-        std::sort(out.begin(), out.end());
-        return out;
-    }
+    std::vector<std::string> UserFiles() { return FileNames(UserDir()); }
     // Clicks the list item at a position (from 1).
     void Pick(Widget list, int position)
     {
@@ -86,7 +78,7 @@ TEST_F(Dialogs, SaveTakesTheTypedNameAndTheListShowsIt)
     EXPECT_FALSE(XtIsManaged(W("*UiSaveDialog")));
     EXPECT_TRUE(UserFiles().empty());
 
-    SaveAs("Test 1");
+    SaveAs("Test 1", true);
     EXPECT_FALSE(XtIsManaged(W("*UiSaveDialog")));
     ASSERT_EQ(UserFiles().size(), 1u);
     EXPECT_TRUE(std::regex_match(UserFiles()[0], std::regex("Test_1[0-9]+")));
@@ -129,6 +121,7 @@ TEST_F(Dialogs, UnusableNamesAreRefused)
 
     SaveAs("Twenty five characters xx");
     EXPECT_EQ(UdUi_data.messageReason, 119);
+    Picture("panel-message");
     EXPECT_EQ(Shown("UiErrorDialog"),
               "Configuration name longer than 24 characters.  Please chose another name.");
     Ok();  // and the name can be mended
@@ -148,16 +141,11 @@ TEST_F(Dialogs, AFailedSaveIsReportedAndLogged)
     const std::string before = ReadFile(path);
     UdUi_data.config.currentSens[UdUi_data.deviceClass][6] = 8;
 
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    signal(SIGXFSZ, SIG_IGN);
-    rlimit small = old;
-    small.rlim_cur = 64;  // the file may not grow past a few bytes
-    setrlimit(RLIMIT_FSIZE, &small);
-    SaveAs("Kept");
-    Yes();
-    setrlimit(RLIMIT_FSIZE, &old);
-    signal(SIGXFSZ, SIG_DFL);
+    {
+        FileSizeLimit small(64);  // the writer fails part way
+        SaveAs("Kept");
+        Yes();
+    }
 
     EXPECT_EQ(Shown("UiErrorDialog"), "Unable to save configuration.");
     EXPECT_EQ(ReadFile(path), before);
@@ -178,6 +166,7 @@ TEST_F(Dialogs, ChoosingAnotherConfigurationAfterAnEditAsksFirst)
     Choose(Index("Any Application"));
     EXPECT_EQ(UdUi_data.confirmReason, 105);
     EXPECT_EQ(Shown("UiConfirmDialog"), UdUi_data.strings[105]);
+    Picture("panel-confirm");
     No();
     EXPECT_EQ(Pulldown(), "Application Buttons");  // back to the configuration in force
     EXPECT_STREQ(UdUi_data.config.appName, "Application Buttons");
@@ -238,6 +227,9 @@ TEST_F(Dialogs, RemovingConfigurationsAndTheOneInUse)
     Click("*Delete");
     EXPECT_EQ(UserFiles(), std::vector<std::string>{"b.rc"});
     EXPECT_EQ(gui::Items(list), std::vector<std::string>{"Mine B"});
+    Pick(list, positionOf("Mine B"));
+    Picture("panel-remove", 880, 650);
+    Pick(list, positionOf("Mine B"));  // and unselected again
     EXPECT_EQ(Index("Mine A"), -1);
     EXPECT_STREQ(UdUi_data.config.appName, "Mine B");
     EXPECT_EQ(Pulldown(), "Mine B");

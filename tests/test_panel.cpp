@@ -46,6 +46,7 @@ TEST_F(PanelTest, StartsAsTheSmallPanelNamingTheConfigurationInForce)
     EXPECT_STREQ(title, "Qorvane 9.2.17");
     EXPECT_EQ(gui::Label(W("*UiSmToolTip")), "Qorvane 9.2.17 for\nAny Application");
     EXPECT_FALSE(XtIsManaged(UdUi_data.bigForm));
+    Picture("panel-small", 250, 375);
     // The screens are built and wait unmanaged.
     for (int i = 0; i < UI_NUM_FORMS; i++)
         EXPECT_FALSE(XtIsManaged(W("*ScreenForm" + std::to_string(i)))) << i;
@@ -108,6 +109,7 @@ TEST_F(PanelTest, MoreTabsAndLessMoveBetweenThePanelsAndTheirScreens)
     ASSERT_TRUE(Start());
     More();
     EXPECT_EQ(Size(shell), std::make_pair(880, 650));
+    Picture("panel-large", 880, 650);
     EXPECT_EQ(UdUi_data.activeScreen, UI_SCREEN_GENERAL);
     EXPECT_TRUE(gui::Set(UiKtTab(UI_SCREEN_GENERAL)));
     EXPECT_TRUE(XtIsManaged(W("*ScreenForm0")));
@@ -161,6 +163,23 @@ TEST_F(PanelTest, ResourceFileReplacesTextsThatHaveAName)
     // Only the three numbers are filled; anything else in the text stays.
     EXPECT_EQ(gui::Label(W("*UiSmToolTip")), "9-2-17 %s%n fuer\nAny Application");
     EXPECT_STREQ(UdUi_data.strings[120], "The maximum number of config files are already created.");
+}
+
+TEST_F(PanelTest, UnigraphicsColoursReplaceTheUsualOnes)
+{
+    UdUi_setUnigraphics();  // the daemon's option parser does this for -ug
+    ASSERT_TRUE(Start());
+    auto pixel = [&](const char* name) {
+        XColor screen, exact;
+        XAllocNamedColor(UdUi_data.display, DefaultColormap(UdUi_data.display, 0), name, &screen, &exact);
+        return screen.pixel;
+    };
+    EXPECT_EQ(UdUi_data.colors[0], pixel("black"));
+    EXPECT_EQ(UdUi_data.colors[1], pixel("light gray"));
+    EXPECT_EQ(UdUi_data.colors[3], pixel("grey35"));
+    Pixel background = 0;
+    XtVaGetValues(UdUi_data.smallForm, XmNbackground, &background, nullptr);
+    EXPECT_EQ(background, pixel("light gray"));
 }
 
 TEST_F(PanelTest, DebugAlsoReadsTheResourceFileOfTheCurrentDirectory)
@@ -228,7 +247,7 @@ struct HelpCase {
     const char* name;
     bool installReadme;
     bool ownFile;
-    std::string shown;
+    std::string shown;  // empty: the installed help text
 };
 
 class Help : public PanelTest, public ::testing::WithParamInterface<HelpCase> {};
@@ -237,8 +256,9 @@ TEST_P(Help, ShowsTheHelpFileOrTheVersion)
 {
     const HelpCase& c = GetParam();
     TempDir files;
+    const std::string shipped = ReadFile(QRV_PANEL_DIR "/README.Qorvane");
     if (c.installReadme)
-        WriteFile(InstallDir() + "/README.Qorvane", "Qorvane panel help\nSecond line\n");
+        WriteFile(InstallDir() + "/README.Qorvane", shipped);
     std::vector<std::string> options;
     if (c.ownFile) {
         WriteFile(files / "mine.txt", "My own help\n");
@@ -250,13 +270,15 @@ TEST_P(Help, ShowsTheHelpFileOrTheVersion)
     Click("*UiKtHelp");
     Widget dialog = W("*UiHelpDialog");
     EXPECT_TRUE(Until([&] { return gui::Viewable(dialog); }));
-    EXPECT_EQ(gui::Text(W("*UiHelpText")), c.shown);
+    EXPECT_EQ(gui::Text(W("*UiHelpText")), c.shown.empty() ? shipped : c.shown);
+    if (c.installReadme && !c.ownFile)
+        Picture("panel-help");
     Click("*UiHelpDismiss");
     EXPECT_FALSE(XtIsManaged(dialog));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, Help,
-                         ::testing::Values(HelpCase{"Installed", true, false, "Qorvane panel help\nSecond line\n"},
+                         ::testing::Values(HelpCase{"Installed", true, false, ""},
                                            HelpCase{"Missing", false, false, "Qorvane 9.2.17"},
                                            HelpCase{"GivenWithHf", true, true, "My own help\n"}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -300,6 +322,7 @@ TEST_F(PanelTest, DebugScreenLogsOutOfBandMessages)
     EXPECT_TRUE(XtIsManaged(W("*ScreenForm4")));
     UdUiOutOfBand(&ev);
     EXPECT_NE(gui::Text(UiDebugText()).find("Out of Band Message: E42 overheat\n"), std::string::npos);
+    Picture("panel-debug", 880, 650);
 }
 
 TEST_F(PanelTest, DemoScreenChoosesHandAndDevice)
@@ -313,6 +336,7 @@ TEST_F(PanelTest, DemoScreenChoosesHandAndDevice)
     EXPECT_EQ(UdUi_data.rightHanded, 1);
     Click("*ScreenForm5*K310");
     EXPECT_EQ(UdUi_data.deviceClass, TL_DEVICE_K310);
+    Picture("panel-demo", 880, 650);
     EXPECT_FALSE(gui::Set(W("*ScreenForm5*K210")));
     Click("*ScreenForm5*K520 XTR");
     EXPECT_EQ(UdUi_data.deviceClass, TL_DEVICE_K520XTR);

@@ -27,6 +27,23 @@ std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& content);
 bool Exists(const std::string& path);
 
+// The names of a directory's entries, sorted; none when it does not exist.
+std::vector<std::string> FileNames(const std::string& dir);
+
+// While it lives, this process may not make a file grow past `bytes`: a
+// write that would fails (EFBIG) instead of raising SIGXFSZ. For making a
+// save fail part way.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(unsigned long bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    unsigned long old_[2];
+};
+
 // A directory removed with everything in it when the object goes.
 class TempDir {
 public:
