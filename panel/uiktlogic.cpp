@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "uibuild.h"
 #include "uidata.h"
 #include "uidialogs.h"
 #include "uihooks.h"
@@ -14,12 +15,11 @@ namespace {
 constexpr int kTranslations = 0x008, kRotations = 0x010, kDominant = 0x001;
 constexpr int kTranslationGroup = 0x0E8, kRotationGroup = 0x710;  // group bit and its three axes
 constexpr int kTranslationAxes = 0x0E0, kRotationAxes = 0x700, kAllAxes = 0x7E0;
-
-void Beep()
-{
-    if (UdUi_data.beepEnabled == 1 && UdUi_data.ctlFunc.beep)
-        UdUi_data.ctlFunc.beep("cC");
-}
+constexpr int kShiftFunction = 28;
+// Map entries: buttons 1 to 12, then the same buttons shifted.
+constexpr int kPrimaryEntries = 12, kMapEntries = 24;
+// Characters of a function label that a mapping menu shows.
+constexpr size_t kMenuLabelMax = 24;
 
 // The built-in functions: number function code, label text, name token.
 struct BuiltIn {
@@ -77,7 +77,7 @@ int UiKtFilt_CheckSetFilter(int which, int on)
     case 0:
         if (on) {
             mask |= kTranslationGroup;
-            Beep();
+            UiBeep();
         } else {
             if (!(mask & kRotations))
                 mask |= kRotationGroup;
@@ -87,7 +87,7 @@ int UiKtFilt_CheckSetFilter(int which, int on)
     case 1:
         if (on) {
             mask |= kRotationGroup;
-            Beep();
+            UiBeep();
         } else {
             if (!(mask & kTranslations))
                 mask |= kTranslationGroup;
@@ -97,7 +97,7 @@ int UiKtFilt_CheckSetFilter(int which, int on)
     case 2:
         if (on) {
             mask |= kDominant;
-            Beep();
+            UiBeep();
         } else {
             mask &= ~kDominant;
         }
@@ -121,7 +121,7 @@ int UiKtFilt_CheckSetAxis(int axis, int on)
     const int bit = 1 << (5 + axis);
     if (on) {
         mask |= bit;
-        Beep();
+        UiBeep();
         if (mask & kTranslationAxes)
             mask |= kTranslations;
         if (mask & kRotationAxes)
@@ -160,13 +160,105 @@ int UiKtMap_DefaultShiftedButtonMap(TlConfig* c, int first, int device)
     return 12;
 }
 
-int UiKtMap_CheckForMappedNum(const TlConfig* c, int device, int number)
+int UiKtMap_CheckForMappedNum(const TlConfig* c, int device, int number, int* button, int* function,
+                              bool primaryOnly)
 {
-    for (const TlButtonMap& b : c->buttonUser[device])
+    const int entries = primaryOnly ? kPrimaryEntries : kMapEntries;
+    for (int e = 0; e < entries; e++) {
+        const TlButtonMap& b = c->buttonUser[device][e];
         if (b.type == TL_TYPE_NUMBER && b.index >= 0 && b.index < c->numButtonNumbers &&
-            c->buttonNumbers[b.index].number == number)
+            c->buttonNumbers[b.index].number == number) {
+            if (button)
+                *button = e;
+            if (function)
+                *function = b.index;
             return 1;
+        }
+    }
     return 0;
+}
+
+int UiKtMap_CheckForMappedChar(const TlConfig* c, int device, const char* label, int* button, int* custom)
+{
+    for (int e = 0; e < kMapEntries; e++) {
+        const TlButtonMap& b = c->buttonUser[device][e];
+        if (b.type == TL_TYPE_CHARACTERS && b.index >= 0 && b.index < c->numButtonCharacters &&
+            strcmp(c->buttonCharacters[b.index].label, label) == 0) {
+            if (button)
+                *button = e;
+            if (custom)
+                *custom = b.index;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+bool UiKtMap_IsShift(const TlConfig* c, const TlButtonMap& b)
+{
+    return b.type == TL_TYPE_NUMBER && b.index >= 0 && b.index < c->numButtonNumbers &&
+           c->buttonNumbers[b.index].number == kShiftFunction;
+}
+
+std::vector<std::string> UiKtMap_MakeButtonList(const TlConfig* c)
+{
+    std::vector<std::string> items;
+    items.reserve(static_cast<size_t>(c->numButtonNumbers + c->numButtonCharacters + 1));
+    for (int i = 0; i < c->numButtonNumbers; i++)
+        items.emplace_back(c->buttonNumbers[i].label, strnlen(c->buttonNumbers[i].label, kMenuLabelMax));
+    for (int i = 0; i < c->numButtonCharacters; i++)
+        items.emplace_back(c->buttonCharacters[i].label, strnlen(c->buttonCharacters[i].label, kMenuLabelMax));
+    items.emplace_back(UdUi_data.strings[1]);  // "None"
+    return items;
+}
+
+void UiKtMap_ButtonRemap(int item, int e)
+{
+    UdUi_Data& u = UdUi_data;
+    TlConfig& c = u.config;
+    if (e < 0 || e >= kMapEntries)
+        return;
+    TlButtonMap* map = c.buttonUser[u.deviceClass];
+    auto isShift = [&](const TlButtonMap& b) { return UiKtMap_IsShift(&c, b); };
+
+    // The screen whose menu made the choice shows it already; only a change
+    // of some other menu (below) makes the mapping screens rebuild theirs.
+    UdUi_UpdateSyncFlag();
+    if (u.activeScreen >= 0 && u.activeScreen < UI_NUM_SCREENS)
+        u.screenSync[u.activeScreen] = u.syncCounter;
+    u.configModified = 1;
+
+    // A button losing the shift function loses it in the shifted layer too.
+    if (e < kPrimaryEntries && isShift(map[e + kPrimaryEntries])) {
+        map[e + kPrimaryEntries].type = TL_TYPE_UNDEFINED;
+        UdUi_UpdateSyncFlag();
+    }
+    const int builtIns = c.numButtonNumbers, none = c.numButtonNumbers + c.numButtonCharacters;
+    if (item >= none || item < 0) {
+        map[e].type = TL_TYPE_UNDEFINED;
+    } else if (item < builtIns) {
+        map[e].type = TL_TYPE_NUMBER;
+        map[e].index = item;
+        if (c.buttonNumbers[item].number == kShiftFunction)
+            UdUi_UpdateSyncFlag();
+    } else {
+        map[e].type = TL_TYPE_CHARACTERS;
+        map[e].index = item - builtIns;
+    }
+
+    // A shift button releases shift in the shifted layer as well.
+    bool anyShift = false;
+    for (int b = 0; b < kPrimaryEntries; b++)
+        if (isShift(map[b])) {
+            map[b + kPrimaryEntries].type = map[b].type;
+            map[b + kPrimaryEntries].index = map[b].index;
+            if (u.shiftState == 3)
+                u.shiftState = 0;
+            anyShift = true;
+        }
+    if (!anyShift)
+        u.shiftState = 3;
+    UdUi_UpdateActiveScreen();
 }
 
 void InitDefaultConfig(TlConfig* c)

@@ -130,7 +130,11 @@ void PanelTest::More()
 
 void PanelTest::Choose(int index)
 {
-    Widget menu = gui::Find(UdUi_data.bigForm, "option_menu");
+    Choose(gui::Find(UdUi_data.bigForm, "option_menu"), index);
+}
+
+void PanelTest::Choose(Widget menu, int index)
+{
     Click(XmOptionButtonGadget(menu));
     Widget pulldown = nullptr;
     XtVaGetValues(menu, XmNsubMenuId, &pulldown, nullptr);

@@ -41,6 +41,8 @@ protected:
     void More();
     // Chooses entry `index` of the application pulldown with the pointer.
     void Choose(int index);
+    // Chooses item `index` of an option menu with the pointer.
+    void Choose(Widget optionMenu, int index);
     // Types into the widget with the keyboard focus.
     void Type(const std::string& text);
     // Serves the panel's events until the condition holds.

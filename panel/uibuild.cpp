@@ -1,0 +1,104 @@
+#include "uibuild.h"
+
+#include <Xm/Form.h>
+#include <Xm/Scale.h>
+#include <Xm/ToggleB.h>
+
+#include <algorithm>
+
+#include "qrvxm.h"
+#include "uidata.h"
+#include "uifilter.h"
+
+namespace {
+
+// The sensitivity steps a scale offers (2 to the power step - 7).
+constexpr int kMinStep = 1, kMaxStep = 13;
+
+}  // namespace
+
+Widget UiWidget(const char* name, WidgetClass cls, Widget parent, int font)
+{
+    const UdUi_Data& u = UdUi_data;
+    Widget w = XtVaCreateWidget(name, cls, parent, XmNbackground, u.colors[1], XmNforeground, u.colors[0], nullptr);
+    if (font >= 0 && font < UI_NUM_FONTS && u.fonts[font])
+        XtVaSetValues(w, XmNfontList, u.fonts[font], nullptr);
+    return w;
+}
+
+Widget UiBorderedForm(const char* name, Widget parent)
+{
+    Widget w = UiWidget(name, xmFormWidgetClass, parent);
+    XtVaSetValues(w, XmNborderWidth, 1, XmNborderColor, UdUi_data.colors[0], nullptr);
+    return w;
+}
+
+Widget UiToggle(const char* name, Widget parent, int font, const char* text)
+{
+    Widget w = UiWidget(name, xmToggleButtonWidgetClass, parent, font);
+    XtVaSetValues(w, XmNselectColor, UdUi_data.colors[0], nullptr);
+    QrvXmSetLabel(w, text);
+    return w;
+}
+
+Widget UiSensitivityScale(const char* name, Widget parent, XtCallbackProc callback, XtPointer data)
+{
+    Widget w = UiWidget(name, xmScaleWidgetClass, parent);
+    XtVaSetValues(w, XmNorientation, XmHORIZONTAL, XmNminimum, kMinStep, XmNmaximum, kMaxStep, XmNvalue, 7,
+                  XmNshowValue, False, XmNtroughColor, UdUi_data.colors[4], nullptr);
+    XtAddCallback(w, XmNvalueChangedCallback, callback, data);
+    XtAddCallback(w, XmNdragCallback, callback, data);
+    return w;
+}
+
+void UiShowSwitch(Widget toggle, bool on, const char* onText, const char* offText)
+{
+    QrvXmSetToggle(toggle, on ? 1 : 0);
+    QrvXmSetLabel(toggle, on ? onText : offText);
+}
+
+void UiShowFactor(Widget scale, float factor)
+{
+    // A factor beyond 64, which only a file can give, shows at the end.
+    QrvXmSetSlider(scale, std::clamp(UiKt_ScaleFactorToSlider(factor), kMinStep, kMaxStep));
+}
+
+bool UiToggleSet(XtPointer call)
+{
+    const auto* state = static_cast<XmToggleButtonCallbackStruct*>(call);
+    return state && state->set;
+}
+
+int UiScaleValue(XtPointer call)
+{
+    const auto* scale = static_cast<XmScaleCallbackStruct*>(call);
+    return scale ? scale->value : 0;
+}
+
+bool UiScaleFinal(XtPointer call)
+{
+    const auto* scale = static_cast<XmScaleCallbackStruct*>(call);
+    return scale && scale->reason != XmCR_DRAG;
+}
+
+char UiButtonChar(int index)
+{
+    return index < 9 ? static_cast<char>('1' + index) : static_cast<char>('A' + index - 9);
+}
+
+int UiTextWidth(int font, const char* text)
+{
+    XmFontList fonts = UdUi_data.fonts[font];
+    if (!fonts)
+        return 0;
+    XmString s = XmStringCreateLocalized(const_cast<char*>(text));
+    const int width = XmStringWidth(fonts, s);
+    XmStringFree(s);
+    return width;
+}
+
+void UiBeep()
+{
+    if (UdUi_data.beepEnabled == 1 && UdUi_data.ctlFunc.beep)
+        UdUi_data.ctlFunc.beep("cC");
+}
