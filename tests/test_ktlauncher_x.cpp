@@ -58,7 +58,7 @@ struct LauncherTest : ::testing::Test {
 
     // Starts the launcher on the display (a private one unless given) and
     // works out where its buttons are, as it does, from the same font.
-    void Start(std::vector<std::string> options, const std::string& on = "")
+    void Start(std::vector<std::string> options, const std::string& on = "", std::vector<std::string> env = {})
     {
         if (on.empty()) {
             ownX = std::make_unique<Xvfb>();
@@ -70,7 +70,8 @@ struct LauncherTest : ::testing::Test {
         ASSERT_TRUE(d);
         std::vector<std::string> argv{Program("ktlauncher"), "-path", demos.dir.path()};
         argv.insert(argv.end(), options.begin(), options.end());
-        launcher = std::make_unique<Process>(argv, Process::Options{{"DISPLAY=" + display}});
+        env.push_back("DISPLAY=" + display);
+        launcher = std::make_unique<Process>(argv, Process::Options{env});
         ASSERT_TRUE(window = WaitForTopWindow(d, "ktlauncher")) << launcher->err();
 
         std::string listing;
@@ -179,18 +180,26 @@ TEST_F(LauncherTest, AnyKeyEnds)
 // its window; several run at once.
 TEST_F(LauncherTest, StartsEachDemo)
 {
-    const std::vector<std::string> all = {"ktpuzzle", "ktsurfer", "ktvibes", "skyglide"};
+    const std::vector<std::string> all = {"ktdemo", "ktpuzzle", "ktsurfer", "ktvibes", "skyglide"};
     suite = std::make_unique<Suite>();
     ASSERT_TRUE(suite->Start({}, {}, kButtonsConfig, "Application Buttons")) << suite->daemon->err();
     for (const auto& demo : all)
         std::filesystem::copy_file(Program(demo), demos.dir / demo);
-    Start({"-gl"}, suite->x.display());
+    // ktdemo opens its default scene under the system root the demos inherit.
+    TempDir root;
+    const std::string data = root / "etc/Qorvane/demos/data";
+    std::filesystem::create_directories(data);
+    std::filesystem::copy_file(std::string(QRV_SOURCE_DIR) + "/demos/data/shapes.dat", data + "/shapes.dat");
+    Start({"-gl"}, suite->x.display(), {"QRV_SYSROOT=" + root.path()});
     std::vector<std::string> expected = {"ktargs"};
     expected.insert(expected.end(), all.begin(), all.end());
     expected.push_back("quit");
     EXPECT_EQ(Names(layout), expected);
     Click(layout.x11);
-    for (const auto& demo : all) {
+    // ktdemo's window is large enough to cover the launcher's buttons: it goes last.
+    std::vector<std::string> order(all.begin() + 1, all.end());
+    order.push_back("ktdemo");
+    for (const auto& demo : order) {
         Click(Demo(demo));
         EXPECT_NE(WaitForTopWindow(d, demo), 0u) << demo << ": " << launcher->err();
     }
