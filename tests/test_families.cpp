@@ -233,6 +233,9 @@ TEST_F(FamilyTest, PowerUpReinitialises)
     EXPECT_EQ(ev[0].kind, UD_EVENT_DEVICE_TEXT);
     EXPECT_EQ(std::string(UdEventText(&ev[0])), "@Kinetrope K520 power up, Dorvell\r");
     EXPECT_EQ(ev[1].kind, UD_EVENT_MOTION);
+    // The device answers motion from the first command of the set-up on, so
+    // the rest of it may still be on the line: wait for its last command.
+    ASSERT_TRUE(sim.waitReceived("\"\r", 3));
     auto sent = sim.received();
     EXPECT_EQ(std::vector<std::string>(sent.end() - 4, sent.end()),
               (std::vector<std::string>{"M\r", "YC\r", "AD\r", "\"\r"}));
