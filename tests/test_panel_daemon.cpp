@@ -6,6 +6,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <algorithm>
+#include <bit>
 #include <filesystem>
 
 #include "suite.h"
@@ -183,6 +185,135 @@ TEST_F(PanelDaemon, AConfigurationChosenFromThePulldownShapesTheNextEvent)
 
     client->focus();
     EXPECT_EQ(Move({100, 200, 300, 400, 500, 600}), (std::vector<short>{0, 0, 0, 400, 500, 600}));
+}
+
+// ---- the Sensitivity and Filters screen ----
+
+// The children of a window on view, in reading order: top to bottom, then
+// left to right (their stacking order says little: the toolkit makes them
+// in reverse).
+std::vector<Window> Children(Display* d, Window w)
+{
+    Window root, parent, *children = nullptr;
+    unsigned n = 0;
+    if (!w || !XQueryTree(d, w, &root, &parent, &children, &n))
+        return {};
+    std::vector<std::pair<std::pair<int, int>, Window>> placed;
+    for (unsigned i = 0; i < n; i++) {
+        XWindowAttributes a{};
+        if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable)
+            placed.push_back({{a.y, a.x}, children[i]});
+    }
+    XFree(children);
+    std::sort(placed.begin(), placed.end());
+    std::vector<Window> out;
+    for (const auto& p : placed)
+        out.push_back(p.second);
+    return out;
+}
+
+// Down the window tree by child positions; 0 when a step is missing.
+Window Down(Display* d, Window w, std::initializer_list<size_t> path)
+{
+    for (size_t i : path) {
+        const std::vector<Window> c = Children(d, w);
+        w = i < c.size() ? c[i] : 0;
+    }
+    return w;
+}
+
+struct FiltersDaemon : PanelDaemon {
+    // The viewable child of a window standing at a place or of a size
+    // (negative: any).
+    Window Viewable(Window parent, int x, int y, int width, int height)
+    {
+        for (Window w : Children(d, parent)) {
+            const XWindowAttributes a = Attributes(w);
+            if (a.map_state == IsViewable && (x < 0 || a.x == x) && (y < 0 || a.y == y) &&
+                (width < 0 || a.width == width) && (height < 0 || a.height == height))
+                return w;
+        }
+        return 0;
+    }
+    using PanelDaemon::Viewable;
+    // Opens the large panel at the Sensitivity and Filters screen; its form.
+    Window OpenFilters()
+    {
+        const Window panel = Panel();
+        sim->play("press 12\nrelease 12\n");
+        if (!qrvtest::WaitFor([&] { return Viewable(panel); }))
+            return 0;
+        ClickAt(panel, 250 * 85 / 100, 375 * 80 / 100 * 89 / 100);  // "More"
+        Window big = 0;
+        if (!qrvtest::WaitFor([&] { return (big = Viewable(panel, -1, -1, 880, -1)) != 0; }))
+            return 0;
+        // The device tab row at (6, 81): its second tab.
+        const Window tab = Down(d, Viewable(big, 6, 81, -1, -1), {1});
+        if (!tab)
+            return 0;
+        // The screen form of 490 rows now on view; in it "mainFilterForm".
+        Window main = 0;
+        auto shown = [&] {
+            const std::vector<Window> c = Children(d, Viewable(big, -1, -1, -1, 490));
+            main = c.size() == 1 && Viewable(c[0]) ? c[0] : 0;
+            return main != 0;
+        };
+        for (int tries = 0; tries < 3 && !main; tries++) {
+            Click(tab);
+            qrvtest::WaitFor(shown, std::chrono::seconds(3));
+        }
+        return main;
+    }
+    void Click(Window w)
+    {
+        const XWindowAttributes a = Attributes(w);
+        ClickAt(w, a.width / 2, a.height / 2);
+    }
+    // The motion the client receives for a device motion, once the panel's
+    // change has come through.
+    bool Receives(const std::vector<int>& sent, const std::vector<short>& expected)
+    {
+        client->focus();
+        return qrvtest::WaitFor([&] { return Move(sent) == expected; });
+    }
+};
+
+TEST_F(FiltersDaemon, AxisSwitchesTheExchangeAndTheSlidersShapeWhatTheClientReceives)
+{
+    ASSERT_TRUE(Start()) << daemon->err();
+    ASSERT_TRUE(Handshake());
+    const std::vector<int> motion = {100, 200, 300, 400, 500, 600};
+    EXPECT_EQ(Move(motion), (std::vector<short>{100, 200, 300, 400, 500, 600}));
+
+    const Window screen = OpenFilters();
+    ASSERT_NE(screen, 0u) << daemon->err();
+    // mainFilterForm: the sliders, the axis filters, the other filters.
+    const Window tx = Down(d, screen, {1, 1, 0, 1});
+    const Window rz = Down(d, screen, {1, 1, 1, 3});
+    const Window reverse = Down(d, screen, {2, 1, 0});
+    const Window panning = Down(d, screen, {0, 1, 0, 0});  // the scale's bar
+    ASSERT_TRUE(tx && rz && reverse && panning);
+
+    Click(tx);
+    EXPECT_TRUE(Receives(motion, {0, 200, 300, 400, 500, 600})) << daemon->err();
+    Click(rz);
+    EXPECT_TRUE(Receives(motion, {0, 200, 300, 400, 500, 0})) << daemon->err();
+    Click(reverse);
+    EXPECT_TRUE(Receives(motion, {0, 300, 200, 400, 500, 0})) << daemon->err();
+    // A click in the bar at its right end moves the slider up (to Max, as
+    // this toolkit does it): panning, and panning alone, grows by a power of two.
+    const XWindowAttributes bar = Attributes(panning);
+    ClickAt(panning, bar.width - 6, bar.height / 2);
+    client->focus();
+    std::vector<short> got;
+    EXPECT_TRUE(qrvtest::WaitFor([&] {
+        got = Move(motion);
+        return got.size() == 6 && got[1] != 300;
+    })) << daemon->err();
+    ASSERT_EQ(got.size(), 6u);
+    EXPECT_EQ(got, (std::vector<short>{0, got[1], 200, 400, 500, 0}));
+    const int factor = got[1] / 300;
+    EXPECT_TRUE(got[1] % 300 == 0 && factor >= 2 && factor <= 64 && std::has_single_bit(unsigned(factor))) << got[1];
 }
 
 }  // namespace
