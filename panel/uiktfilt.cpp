@@ -224,6 +224,14 @@ void MakeHalf(Widget frame, const Half& h)
     XtManageChild(form);
 }
 
+// The user takes over from a "TX Only" style mode of the button functions:
+// the bits it saved are dropped, not restored.
+void EndSingleAxisMode()
+{
+    UdUi_data.singleAxisMask = 0;
+    UdUi_data.singleAxisSaved = 0;
+}
+
 }  // namespace
 
 void UiKtFiltConstruct(Widget screen)
@@ -295,9 +303,7 @@ void UiKtFilt_SliderCB(Widget, XtPointer slider, XtPointer call)
 
 void UiKtFilt_AxisToggleCB(Widget toggle, XtPointer axis, XtPointer call)
 {
-    // The user takes over from a "TX Only" style mode: what it saved is dropped.
-    UdUi_data.singleAxisMask = 0;
-    UdUi_data.singleAxisSaved = 0;
+    EndSingleAxisMode();
     UiKtFilt_SetAxisToggle(toggle, UiFromData(axis), UiToggleSet(call));
 }
 
@@ -311,8 +317,7 @@ void UiKtFilt_SetAxisToggle(Widget toggle, int axis, int on)
 
 void UiKtFilt_GlobalToggleCB(Widget, XtPointer group, XtPointer call)
 {
-    UdUi_data.singleAxisMask = 0;
-    UdUi_data.singleAxisSaved = 0;
+    EndSingleAxisMode();
     UiKtFilt_CheckSetFilter(UiFromData(group), UiToggleSet(call));
     UiKtFiltUpdate();
 }

@@ -168,3 +168,25 @@ void PanelTest::Picture(const std::string& name, int width, int height)
     gui::Settle(app);
     Screenshot(x.display(), name, 0, 0, width, height);
 }
+
+Position RootX(Widget w)
+{
+    Position x = 0, y = 0;
+    XtTranslateCoords(w, 0, 0, &x, &y);
+    return x;
+}
+
+Position RootY(Widget w)
+{
+    Position x = 0, y = 0;
+    XtTranslateCoords(w, 0, 0, &x, &y);
+    return y;
+}
+
+void Hand(int right)
+{
+    UdEvent ev{};
+    ev.kind = UD_EVENT_HANDEDNESS;
+    ev.value = right;
+    UdUiFilter(&ev);
+}

@@ -67,6 +67,12 @@ protected:
     Widget shell = nullptr;
 };
 
+// Where a widget's top-left corner is on the screen.
+Position RootX(Widget w);
+Position RootY(Widget w);
+// The device's handedness switch, as the device reports it (1 right-handed).
+void Hand(int right);
+
 // A configuration of the test configurations folder.
 std::string TestConfig(const std::string& name);
 // A copy of a configuration file with its application name replaced.

@@ -24,29 +24,6 @@ constexpr int kAllOn = 0x7F8;  // both groups and the six axes
 const char* const kAxisNames[6] = {"translationsXToggle", "translationsYToggle", "translationsZToggle",
                                    "rotationsXToggle",    "rotationsYToggle",    "rotationsZToggle"};
 
-Position RootX(Widget w)
-{
-    Position x = 0, y = 0;
-    XtTranslateCoords(w, 0, 0, &x, &y);
-    return x;
-}
-
-Position RootY(Widget w)
-{
-    Position x = 0, y = 0;
-    XtTranslateCoords(w, 0, 0, &x, &y);
-    return y;
-}
-
-// The device's handedness switch.
-void Hand(int right)
-{
-    UdEvent ev{};
-    ev.kind = UD_EVENT_HANDEDNESS;
-    ev.value = right;
-    UdUiFilter(&ev);
-}
-
 struct Filters : PanelTest {
     bool Open(std::vector<std::string> options = {})
     {
@@ -280,6 +257,15 @@ TEST_F(Filters, ASwitchEndsASingleAxisModeWithoutRestoringIt)
     UdUi_ButtonEvent(1);
     gui::Settle(app);
     EXPECT_EQ(Mask() & kAllOn, 0x238);
+
+    // A group switch ends it the same way.
+    UdUi_ButtonEvent(1);
+    gui::Settle(app);
+    ASSERT_EQ(UdUi_data.singleAxisMask, 0x020);
+    Click("*axisRotationsToggle");
+    EXPECT_EQ(Mask() & kAllOn, 0x738);
+    EXPECT_EQ(UdUi_data.singleAxisMask, 0);
+    EXPECT_EQ(UdUi_data.singleAxisSaved, 0);
 }
 
 TEST_F(Filters, SlidersSetTheirFactorsWhileDraggedAndBeepOnRelease)

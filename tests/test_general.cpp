@@ -234,14 +234,6 @@ TEST_F(General, ShiftLockNeedsAShiftButton)
     EXPECT_EQ(LabelOf(Face(4)), "Shift");
 }
 
-void Hand(int right)
-{
-    UdEvent ev{};
-    ev.kind = UD_EVENT_HANDEDNESS;
-    ev.value = right;
-    UdUiFilter(&ev);
-}
-
 TEST_F(General, RightHandedStacksTheFacesDownwardUnderRightButtons)
 {
     ASSERT_TRUE(Open());

@@ -46,20 +46,6 @@ bool Usable(int shifted, int row)
     return XtIsSensitive(Menu(shifted, row));
 }
 
-Position RootX(Widget w)
-{
-    Position x = 0, y = 0;
-    XtTranslateCoords(w, 0, 0, &x, &y);
-    return x;
-}
-
-Position RootY(Widget w)
-{
-    Position x = 0, y = 0;
-    XtTranslateCoords(w, 0, 0, &x, &y);
-    return y;
-}
-
 struct Mapping : PanelTest {
     bool Open(std::vector<std::string> options = {})
     {
@@ -195,15 +181,6 @@ TEST_F(Mapping, CustomFunctionsAreOfferedAndNewOnesJoinEveryMenu)
     Choose(Menu(0, 4), 6);
     EXPECT_EQ(Entry(5).type, TL_TYPE_CHARACTERS);
     EXPECT_EQ(Entry(5).index, 2);
-}
-
-// The device's handedness switch rearranges both panels.
-void Hand(int right)
-{
-    UdEvent ev{};
-    ev.kind = UD_EVENT_HANDEDNESS;
-    ev.value = right;
-    UdUiFilter(&ev);
 }
 
 TEST_F(Mapping, RightHandedPutsTheRightButtonsFirstAndCountsDown)
