@@ -133,16 +133,30 @@ void PanelTest::Choose(int index)
     Choose(gui::Find(UdUi_data.bigForm, "option_menu"), index);
 }
 
-void PanelTest::Choose(Widget menu, int index)
+Widget MenuItem(Widget menu, int index)
 {
-    Click(XmOptionButtonGadget(menu));
     Widget pulldown = nullptr;
     XtVaGetValues(menu, XmNsubMenuId, &pulldown, nullptr);
     WidgetList items = nullptr;
     Cardinal n = 0;
-    XtVaGetValues(pulldown, XmNchildren, &items, XmNnumChildren, &n, nullptr);
-    ASSERT_LT(static_cast<Cardinal>(index), n);
-    Click(items[index]);
+    if (pulldown)
+        XtVaGetValues(pulldown, XmNchildren, &items, XmNnumChildren, &n, nullptr);
+    return index >= 0 && static_cast<Cardinal>(index) < n ? items[index] : nullptr;
+}
+
+const std::vector<std::string> kDefaultPrimary = {
+    "Translations", "Rotations", "Dominant Axis", "Keep On Top", "Decrease Sensitivity", "Increase Sensitivity",
+    "Panning", "Zooming", "Restore Defaults", "More / Less", "Shift", "Menu Toggle"};
+const std::vector<std::string> kDefaultShifted = {"TX Only", "TY Only", "TZ Only", "RX Only", "RY Only", "RZ Only",
+                                                  "Restore Defaults", "Rezero Kinetrope", "Keep On Top", "More",
+                                                  "Shift", "Menu Toggle"};
+
+void PanelTest::Choose(Widget menu, int index)
+{
+    Click(XmOptionButtonGadget(menu));
+    Widget item = MenuItem(menu, index);
+    ASSERT_NE(item, nullptr) << "no item " << index;
+    Click(item);
 }
 
 void PanelTest::Type(const std::string& text)

@@ -75,5 +75,10 @@ void Hand(int right);
 
 // A configuration of the test configurations folder.
 std::string TestConfig(const std::string& name);
+// Item `index` of an option menu's pulldown; null when there is none.
+Widget MenuItem(Widget optionMenu, int index);
+// The names of the functions of the built-in default map on buttons 1 to
+// 12 and, shifted, 13 to 24.
+extern const std::vector<std::string> kDefaultPrimary, kDefaultShifted;
 // A copy of a configuration file with its application name replaced.
 void WriteRenamed(const std::string& from, const std::string& to, const std::string& appName);

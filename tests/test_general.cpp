@@ -66,12 +66,8 @@ TEST_F(General, FacesNameTheirFunctionsAndShiftLockShowsTheShiftedLayer)
 {
     ASSERT_TRUE(Open());
     const std::vector<std::string> faces = {" 1", " 2", " 3", " 4", " 5", " 6", " 7", " 8", " 9", " A ", " B ", " C "};
-    const std::vector<std::string> primary = {
-        "Translations", "Rotations", "Dominant Axis", "Keep On Top", "Decrease Sensitivity", "Increase Sensitivity",
-        "Panning", "Zooming", "Restore Defaults", "More / Less", "Shift", "Menu Toggle"};
-    const std::vector<std::string> shifted = {"TX Only", "TY Only", "TZ Only", "RX Only", "RY Only", "RZ Only",
-                                              "Restore Defaults", "Rezero Kinetrope", "Keep On Top", "More",
-                                              "Shift", "Menu Toggle"};
+    const std::vector<std::string>& primary = kDefaultPrimary;
+    const std::vector<std::string>& shifted = kDefaultShifted;
     for (int i = 0; i < UI_GEN_FACES; i++) {
         EXPECT_EQ(gui::Label(Face(i)), faces[static_cast<size_t>(i)]);
         EXPECT_EQ(LabelOf(Face(i)), primary[static_cast<size_t>(i)]);

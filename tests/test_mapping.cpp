@@ -67,12 +67,8 @@ struct Mapping : PanelTest {
 TEST_F(Mapping, EachMenuShowsItsButtonsFunctionInBothLayers)
 {
     ASSERT_TRUE(Open());
-    const std::vector<std::string> primary = {
-        "Translations", "Rotations", "Dominant Axis", "Keep On Top", "Decrease Sensitivity", "Increase Sensitivity",
-        "Panning", "Zooming", "Restore Defaults", "More / Less", "Shift", "Menu Toggle"};
-    const std::vector<std::string> shifted = {"TX Only", "TY Only", "TZ Only", "RX Only", "RY Only", "RZ Only",
-                                              "Restore Defaults", "Rezero Kinetrope", "Keep On Top", "More",
-                                              "Shift", "Menu Toggle"};
+    const std::vector<std::string>& primary = kDefaultPrimary;
+    const std::vector<std::string>& shifted = kDefaultShifted;
     for (int row = 0; row < UI_MAP_ROWS; row++) {
         EXPECT_EQ(Showing(0, row), primary[static_cast<size_t>(row)]) << row;
         EXPECT_EQ(Showing(1, row), shifted[static_cast<size_t>(row)]) << row;

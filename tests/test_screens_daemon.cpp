@@ -156,14 +156,10 @@ struct ScreensWithDaemon : PanelTest {
         const std::vector<Window> before = Menus();
         ASSERT_TRUE(Press(Of(XmOptionButtonGadget(menu))));
         PanelTest::Click(XmOptionButtonGadget(menu));
-        Widget pulldown = nullptr;
-        XtVaGetValues(menu, XmNsubMenuId, &pulldown, nullptr);
-        WidgetList items = nullptr;
-        Cardinal n = 0;
-        XtVaGetValues(pulldown, XmNchildren, &items, XmNnumChildren, &n, nullptr);
-        ASSERT_LT(static_cast<Cardinal>(index), n);
-        const Spot item = Of(items[index], XtParent(pulldown));
-        PanelTest::Click(items[index]);
+        Widget chosen = MenuItem(menu, index);
+        ASSERT_NE(chosen, nullptr);
+        const Spot item = Of(chosen, XtParent(XtParent(chosen)));  // from the menu's shell
+        PanelTest::Click(chosen);
         std::vector<Window> now;
         ASSERT_TRUE(qrvtest::WaitFor([&] { return (now = Menus()).size() > before.size(); })) << "the daemon's menu";
         const Window posted = *std::find_if(now.begin(), now.end(), [&](Window w) {
