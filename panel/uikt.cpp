@@ -42,7 +42,10 @@ constexpr int kTitleX = 140, kTitleY = 30;
 constexpr int kPulldownX = 310, kPulldownY = 20;
 constexpr int kSeparatorY = 73, kSeparatorMargin = 5;
 constexpr int kLogoLeft = 10, kLogoRight = 750, kLogoAbove = 2;
-constexpr int kLogoHeight = 64 + 2 * 4;  // the picture and the button's margins
+// The 64-pixel picture with the button's margins, from the form's top edge
+// down to the separator: a taller button would start above the form, an
+// edge the form can never settle its children around.
+constexpr int kLogoHeight = kSeparatorY - kLogoAbove;
 constexpr int kTabsX = 6, kTabsY = 81;
 constexpr int kScreenRight = 5, kScreenHeight = 490;
 constexpr int kBottomY = 615, kLessX = 20, kOnTopGap = 20;

@@ -107,7 +107,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PanelTest, MoreTabsAndLessMoveBetweenThePanelsAndTheirScreens)
 {
     ASSERT_TRUE(Start());
+    // The toolkit's complaints (a form whose children's edges contradict
+    // each other, say) would go to the daemon's log on every switch.
+    static std::vector<std::string> warnings;
+    XtAppSetWarningMsgHandler(UdUi_data.appContext, [](String name, String, String, String text, String*, Cardinal*) {
+        warnings.push_back(std::string(name) + ": " + text);
+    });
     More();
+    EXPECT_EQ(warnings, std::vector<std::string>{});
     EXPECT_EQ(Size(shell), std::make_pair(880, 650));
     Picture("panel-large", 880, 650);
     EXPECT_EQ(UdUi_data.activeScreen, UI_SCREEN_GENERAL);
@@ -137,6 +144,7 @@ TEST_F(PanelTest, MoreTabsAndLessMoveBetweenThePanelsAndTheirScreens)
     EXPECT_EQ(UdUi_data.activeScreen, UI_SCREEN_GENERAL);
     EXPECT_TRUE(XtIsManaged(W("*ScreenForm0")));
     EXPECT_FALSE(gui::Set(UiKtTab(UI_SCREEN_RMCONFIG)));
+    EXPECT_EQ(warnings, std::vector<std::string>{});
 }
 
 TEST_F(PanelTest, TheSmallPanelKeepsTheSizeTheUserGaveIt)
