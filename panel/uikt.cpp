@@ -376,8 +376,12 @@ void UiKtUpdate()
 {
     if (!U().bigForm)
         return;
-    Manage(U().tabRow[0], U().lpfkMode == 0);
-    Manage(U().tabRow[1], false);  // nothing shows the LPFK row yet
+    // The rows share their place and the side in use shows its own. The
+    // device row stays managed, unmapped, for the screens hang below it.
+    const bool lpfk = U().lpfkMode == 1;
+    XtSetMappedWhenManaged(U().tabRow[0], !lpfk);
+    Manage(U().tabRow[0], true);
+    Manage(U().tabRow[1], lpfk);
     QrvXmSetToggle(onTopToggle, U().keepOnTop ? 1 : 0);
 }
 

@@ -1,5 +1,6 @@
 #include "panel_fixture.h"
 
+#include <X11/extensions/XTest.h>
 #include <Xm/RowColumn.h>
 
 #include <cstdlib>
@@ -12,6 +13,8 @@ namespace fs = std::filesystem;
 using namespace qrvtest;
 
 std::vector<std::string> PanelTest::beeps, PanelTest::logs;
+std::vector<UdEvent> PanelTest::sent;
+std::optional<UdDevInfo> PanelTest::device;
 
 namespace {
 
@@ -25,6 +28,18 @@ const char* Log(const char* text)
 {
     PanelTest::logs.emplace_back(text);
     return text;
+}
+
+int Send(UdEvent* ev)
+{
+    PanelTest::sent.push_back(*ev);
+    return 0;
+}
+
+int DeviceInfo(UdDevInfo* info)
+{
+    *info = *PanelTest::device;
+    return 0;
 }
 
 }  // namespace
@@ -47,6 +62,8 @@ void PanelTest::SetUp()
 {
     beeps.clear();
     logs.clear();
+    sent.clear();
+    device.reset();
     setenv("DISPLAY", x.display().c_str(), 1);
     setenv("QRV_SYSROOT", root.path().c_str(), 1);
     fs::create_directories(SystemDir());
@@ -74,6 +91,9 @@ bool PanelTest::Start(std::vector<std::string> options)
     funcs = UdCtlFuncs{};
     funcs.beep = Beep;
     funcs.logMessage = Log;
+    funcs.sendEvent = Send;
+    if (device)
+        funcs.getDeviceInfo = DeviceInfo;
     std::vector<std::string> words{"kinetroped"};
     words.insert(words.end(), options.begin(), options.end());
     static std::vector<std::string> kept;
@@ -120,6 +140,35 @@ void PanelTest::Click(Widget w)
 bool PanelTest::Until(const std::function<bool()>& condition, Millis timeout)
 {
     return gui::Pump(app, condition, timeout);
+}
+
+void PanelTest::Resize(int width, int height)
+{
+    XResizeWindow(UdUi_data.display, XtWindow(shell), static_cast<unsigned>(width), static_cast<unsigned>(height));
+    const int side = UdUi_data.lpfkMode ? 1 : 0;
+    ASSERT_TRUE(Until([&] { return UdUi_data.smallSize[side][0] == width && UdUi_data.smallSize[side][1] == height; }));
+    gui::Settle(app);
+}
+
+void PanelTest::PointAt(Widget w)
+{
+    ASSERT_TRUE(Until([&] { return gui::Viewable(w); }));
+    Dimension width = 0, height = 0;
+    XtVaGetValues(w, XmNwidth, &width, XmNheight, &height, nullptr);
+    Position px = 0, py = 0;
+    XtTranslateCoords(w, static_cast<Position>(width / 2), static_cast<Position>(height / 2), &px, &py);
+    XTestFakeMotionEvent(UdUi_data.display, -1, px, py, CurrentTime);
+    gui::Settle(app);
+}
+
+void PanelTest::Shot(const std::string& name)
+{
+    gui::Settle(app);
+    Dimension width = 0, height = 0;
+    XtVaGetValues(shell, XmNwidth, &width, XmNheight, &height, nullptr);
+    Position left = 0, top = 0;
+    XtTranslateCoords(shell, 0, 0, &left, &top);
+    Screenshot(x.display(), name, left, top, width, height);
 }
 
 void PanelTest::More()

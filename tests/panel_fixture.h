@@ -10,11 +10,13 @@
 #include <gtest/gtest.h>  // before the X headers, whose macros clash with it
 
 #include <X11/Intrinsic.h>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "gui.h"
 #include "harness.h"
+#include "uddev.h"
 #include "udui.h"
 #include "uidata.h"
 
@@ -22,6 +24,11 @@ class PanelTest : public ::testing::Test {
 public:
     // What the panel asked of the daemon's beep and log services.
     static std::vector<std::string> beeps, logs;
+    // What the panel sent through the send-event service.
+    static std::vector<UdEvent> sent;
+    // The device the device information service reports; without one the
+    // panel has no such service. Set before Start.
+    static std::optional<UdDevInfo> device;
 
 protected:
     void SetUp() override;
@@ -37,6 +44,8 @@ protected:
     // Clicks a widget and serves what follows.
     void Click(Widget w);
     void Click(const std::string& path) { Click(W(path)); }
+    // Clicks the list item at a position (from 1).
+    void Pick(Widget list, int position) { ASSERT_TRUE(qrvtest::gui::ClickItem(app, list, position)); }
     // Opens the large panel with the small panel's "More".
     void More();
     // Chooses entry `index` of the application pulldown with the pointer.
@@ -45,6 +54,13 @@ protected:
     void Choose(Widget optionMenu, int index);
     // Types into the widget with the keyboard focus.
     void Type(const std::string& text);
+    // Resizes the panel's window as a user does, and serves what follows
+    // until the panel has taken the new size.
+    void Resize(int width, int height);
+    // Moves the pointer into the middle of a widget (and serves what follows).
+    void PointAt(Widget w);
+    // A picture of the panel's window for the documentation.
+    void Shot(const std::string& name);
     // Serves the panel's events until the condition holds.
     bool Until(const std::function<bool()>& condition, qrvtest::Millis timeout = qrvtest::Millis(10000));
     // A configuration of tests/configs (or an absolute path) into the user

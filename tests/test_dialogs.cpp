@@ -57,14 +57,6 @@ protected:
 
     }
     std::vector<std::string> UserFiles() { return FileNames(UserDir()); }
-    // Clicks the list item at a position (from 1).
-    void Pick(Widget list, int position)
-    {
-        Position x = 0, y = 0;
-        Dimension w = 0, h = 0;
-        ASSERT_TRUE(XmListPosToBounds(list, position, &x, &y, &w, &h));
-        ASSERT_TRUE(gui::ClickAt(app, list, x + 5, y + h / 2));
-    }
 };
 
 TEST_F(Dialogs, SaveTakesTheTypedNameAndTheListShowsIt)

@@ -217,6 +217,21 @@ bool Click(XtAppContext app, Widget w)
     return ClickAt(app, w, width / 2, height / 2);
 }
 
+bool ClickItem(XtAppContext app, Widget list, int position)
+{
+    int top = 0, visible = 0;
+    XtVaGetValues(list, XmNtopItemPosition, &top, XmNvisibleItemCount, &visible, nullptr);
+    if (position < top || position >= top + visible)
+        XmListSetPos(list, position);
+    Position x = 0, y = 0;
+    Dimension w = 0, h = 0;
+    if (!XmListPosToBounds(list, position, &x, &y, &w, &h)) {
+        ADD_FAILURE() << "no item " << position << " in the list";
+        return false;
+    }
+    return ClickAt(app, list, x + 5, y + h / 2);
+}
+
 void Type(XtAppContext app, Display* d, const std::string& text)
 {
     for (unsigned char c : text)
@@ -226,6 +241,21 @@ void Type(XtAppContext app, Display* d, const std::string& text)
 void Key(XtAppContext app, Display* d, const char* keysymName)
 {
     PressSym(app, d, XStringToKeysym(keysymName));
+}
+
+void Chord(XtAppContext app, Display* d, const std::vector<std::string>& keysymNames)
+{
+    std::vector<KeyCode> codes;
+    for (const std::string& name : keysymNames) {
+        const KeyCode code = XKeysymToKeycode(d, XStringToKeysym(name.c_str()));
+        ASSERT_NE(code, 0) << "no key for " << name;
+        codes.push_back(code);
+    }
+    for (KeyCode c : codes)
+        FakeKey(d, c, true);
+    for (auto c = codes.rbegin(); c != codes.rend(); ++c)
+        FakeKey(d, *c, false);
+    Settle(app);
 }
 
 std::string Label(Widget w)

@@ -6,6 +6,7 @@
 #include <X11/Intrinsic.h>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "harness.h"
 
@@ -31,10 +32,16 @@ bool Viewable(Widget w);
 bool Click(XtAppContext app, Widget w);
 // Clicks at a point of the widget given from its top-left corner.
 bool ClickAt(XtAppContext app, Widget w, int x, int y);
+// Clicks item `position` (from 1) of a list, scrolled into view first.
+bool ClickItem(XtAppContext app, Widget list, int position);
 // Types the text with XTest key events into whatever has the keyboard focus.
 void Type(XtAppContext app, Display* d, const std::string& text);
 // One key by its keysym name ("Return", "Down", "BackSpace").
 void Key(XtAppContext app, Display* d, const char* keysymName);
+
+// Keys held together, by their keysym names: pressed in order, released
+// in the reverse order ({"Control_L", "c"}).
+void Chord(XtAppContext app, Display* d, const std::vector<std::string>& keysymNames);
 
 // The label of a label, button or toggle; the message of a message box; the
 // value of a text field or text.
