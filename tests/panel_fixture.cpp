@@ -213,6 +213,22 @@ void PanelTest::Type(const std::string& text)
     gui::Type(app, UdUi_data.display, text);
 }
 
+void PanelTest::SaveAs(const std::string& name, bool picture)
+{
+    Click(Labelled("UiKtApply", "Save"));
+    Widget field = W("*UiSaveNameText");
+    ASSERT_TRUE(Until([&] { return gui::Viewable(field); }));
+    // As a window manager does for a new dialog: the keyboard goes to it,
+    // and the dialog gives it to its name field.
+    XSetInputFocus(UdUi_data.display, XtWindow(XtParent(W("*UiSaveDialog"))), RevertToParent, CurrentTime);
+    for (size_t i = gui::Text(field).size(); i > 0; i--)
+        gui::Key(app, UdUi_data.display, "BackSpace");
+    Type(name);
+    if (picture)
+        Picture("panel-save");
+    Click("*UiSaveOKButton");
+}
+
 void PanelTest::UserConfig(const std::string& file)
 {
     const fs::path from = file.find('/') == std::string::npos ? fs::path(TestConfig(file)) : fs::path(file);

@@ -54,6 +54,9 @@ protected:
     void Choose(Widget optionMenu, int index);
     // Types into the widget with the keyboard focus.
     void Type(const std::string& text);
+    // Opens the large panel's save dialog, types a name over what it offers
+    // and confirms it (with a picture of the dialog for the documentation).
+    void SaveAs(const std::string& name, bool picture = false);
     // Resizes the panel's window as a user does, and serves what follows
     // until the panel has taken the new size.
     void Resize(int width, int height);

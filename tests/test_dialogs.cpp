@@ -39,23 +39,6 @@ protected:
         return -1;
     }
     std::string Pulldown() { return gui::OptionShown(UiKtAppMenu()); }
-    // Opens the save dialog and types a name over what it offers.
-    void SaveAs(const std::string& name, bool picture = false)
-    {
-        Click(Button("UiKtApply", "Save"));
-        Widget field = W("*UiSaveNameText");
-        ASSERT_TRUE(Until([&] { return gui::Viewable(field); }));
-        // As a window manager does for a new dialog: the keyboard goes to it,
-        // and the dialog gives it to its name field.
-        XSetInputFocus(UdUi_data.display, XtWindow(XtParent(W("*UiSaveDialog"))), RevertToParent, CurrentTime);
-        for (size_t i = gui::Text(field).size(); i > 0; i--)
-            gui::Key(app, UdUi_data.display, "BackSpace");
-        Type(name);
-        if (picture)
-            Picture("panel-save");
-        Click("*UiSaveOKButton");
-
-    }
     std::vector<std::string> UserFiles() { return FileNames(UserDir()); }
 };
 

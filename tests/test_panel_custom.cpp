@@ -1,12 +1,17 @@
 // The Custom Functions screen on a real server: keys typed into the command
 // text become a macro, Set Function creates or modifies it, the list offers
-// the functions made this way, and Delete Function renumbers the rest.
+// the functions made this way, and Delete Function renumbers the rest; a
+// macro recorded here, mapped and saved, is typed by the daemon when its
+// button is pressed on the device.
 #include "panel_fixture.h"
 
 #include <Xm/MessageB.h>
 #include <Xm/Text.h>
 
+#include "suite.h"
 #include "uikt.h"
+#include "uiktmap.h"
+#include "xclient.h"
 
 using namespace qrvtest;
 
@@ -193,6 +198,61 @@ TEST_F(CustomScreen, ListedFunctionsAreModifiedAndDeleted)
     EXPECT_EQ(gui::Text(label), "");
     Click("*UiKtCustDelete");  // nothing selected: nothing happens
     EXPECT_EQ(UdUi_data.config.numButtonCharacters, 4);
+}
+
+// The whole way of a macro: typed on this screen, offered at once by the
+// Button Mapping screen and put on button 5 there, saved; then the daemon,
+// with ktsim as the device, types it into the focused window when button 5
+// is pressed.
+TEST_F(CustomScreen, ARecordedMacroOnAButtonIsTypedIntoTheFocusedWindow)
+{
+    Open();
+    Record({{"Shift_L", "h"}, {"i"}, {"Control_L", "Return"}});
+    ASSERT_EQ(gui::Text(command), "<Shift_L>hi<Control_L><Return>");
+    Name("Greeting");
+    Click("*UiKtCustSetFunc");
+    ASSERT_EQ(Message(), "");
+
+    Click(UiKtTab(UI_SCREEN_MAPPING));
+    ASSERT_EQ(UdUi_data.activeScreen, UI_SCREEN_MAPPING);
+    const TlConfig& c = UdUi_data.config;
+    const int greeting = c.numButtonNumbers;  // the first custom function, after the built-in ones
+    Choose(UiKtMap_Panel(0)->menu[4], greeting);
+    EXPECT_EQ(gui::OptionShown(UiKtMap_Panel(0)->menu[4]), "Greeting");
+    const TlButtonMap& b5 = c.buttonUser[UdUi_data.deviceClass][4];
+    ASSERT_EQ(b5.type, TL_TYPE_CHARACTERS);
+    ASSERT_EQ(b5.index, 0);
+    SaveAs("Macro Test");
+    ASSERT_EQ(Shown("UiErrorDialog"), "");
+    const std::vector<std::string> saved = FileNames(UserDir());
+    ASSERT_EQ(saved.size(), 1u);
+
+    // The daemon on a server and in a home of its own, with the saved file.
+    Suite suite;
+    ASSERT_TRUE(suite.Start({}, {}, UserDir() + "/" + saved[0], "Macro Test")) << suite.daemon->err();
+    ASSERT_TRUE(suite.Handshake()) << suite.daemon->err();
+    XClient& client = *suite.client;
+    suite.sim->play("press 5\nrelease 5\n");
+    ASSERT_TRUE(client.collectUntil([&](auto&) { return client.keys().size() >= 6; })) << suite.daemon->err();
+
+    Display* d = client.display();
+    auto code = [&](KeySym s) { return static_cast<unsigned>(XKeysymToKeycode(d, s)); };
+    struct Key {
+        int type;
+        unsigned keycode, state;
+        bool operator==(const Key&) const = default;
+    };
+    std::vector<Key> keys;
+    for (const XKeyEvent& k : client.keys()) {
+        EXPECT_EQ(k.window, client.window());
+        keys.push_back({k.type, k.keycode, k.state});
+    }
+    EXPECT_EQ(keys, (std::vector<Key>{{KeyPress, code(XK_h), ShiftMask},
+                                      {KeyRelease, code(XK_h), ShiftMask},
+                                      {KeyPress, code(XK_i), 0},
+                                      {KeyRelease, code(XK_i), 0},
+                                      {KeyPress, code(XK_Return), ControlMask},
+                                      {KeyRelease, code(XK_Return), ControlMask}}));
 }
 
 }  // namespace
