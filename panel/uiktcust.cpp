@@ -14,12 +14,14 @@
 #include <vector>
 
 #include "qrvxm.h"
+#include "uibuild.h"
 #include "uidata.h"
 #include "uidialogs.h"
 #include "uihooks.h"
 #include "uiktcustfuncs.h"
 #include "uiktcustkeys.h"
 #include "uiktlogic.h"
+#include "uiktmap.h"
 
 namespace {
 
@@ -74,8 +76,9 @@ TlConfig& Config()
 
 Widget Make(const char* name, WidgetClass cls, Widget parent, int font)
 {
-    return XtVaCreateManagedWidget(name, cls, parent, XmNbackground, U().colors[1], XmNforeground, U().colors[0],
-                                   XmNfontList, U().fonts[font], nullptr);
+    Widget w = UiWidget(name, cls, parent, font);
+    XtManageChild(w);
+    return w;
 }
 
 Widget Label(const char* name, Widget parent, int text, int font)
@@ -95,8 +98,8 @@ Widget Button(Widget parent, const ButtonSpec& b)
 
 Widget BorderedForm(const char* name, Widget parent)
 {
-    Widget w = Make(name, xmFormWidgetClass, parent, UI_BUTTON_FONT);
-    XtVaSetValues(w, XmNborderWidth, 1, XmNborderColor, U().colors[0], nullptr);
+    Widget w = UiBorderedForm(name, parent);
+    XtManageChild(w);
     return w;
 }
 
@@ -121,6 +124,13 @@ bool ReplacedIsMapped()
     const TlConfig& c = Config();
     return listReplace >= 0 && listReplace < c.numButtonCharacters &&
            UiKtMap_CheckForMappedChar(&c, U().deviceClass, c.buttonCharacters[listReplace].label);
+}
+
+// Every mapping menu offers the function list as it now is.
+void FunctionsChanged()
+{
+    UdUi_UpdateSyncFlag();
+    UiKtMap_MakePulldowns();
 }
 
 void ClearFields()
@@ -202,7 +212,7 @@ void UiKtCust_SetFuncCB(Widget, XtPointer, XtPointer)
     }
     U().configModified = 1;
     listReplace = -1;
-    UdUi_UpdateSyncFlag();  // the mapping menus take the new function
+    FunctionsChanged();
     UiKtCustUpdate();
 }
 
@@ -242,7 +252,7 @@ void UiKtCust_DeleteCB(Widget, XtPointer, XtPointer)
         return;
     }
     U().configModified = 1;
-    UdUi_UpdateSyncFlag();
+    FunctionsChanged();
     UiKtCustUpdate();
 }
 

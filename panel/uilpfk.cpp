@@ -7,6 +7,7 @@
 #include <string>
 
 #include "uddev.h"
+#include "uibuild.h"
 #include "uidata.h"
 #include "uihooks.h"
 #include "uilpfklabels.h"
@@ -16,11 +17,6 @@ namespace {
 
 constexpr int kPages = 6;
 constexpr int kPageUpButton = 10, kPageDownButton = 12;  // A and C
-
-int FromData(XtPointer p)
-{
-    return static_cast<int>(reinterpret_cast<intptr_t>(p));
-}
 
 }  // namespace
 
@@ -83,7 +79,7 @@ void UiLpfk_SetLights() {}
 
 void UiLpfk_LpfkButtonCB(Widget, XtPointer index, XtPointer)
 {
-    UiLpfk_SendKey(FromData(index) + 1);
+    UiLpfk_SendKey(UiFromData(index) + 1);
 }
 
 void UiLpfk_ButtonEH(Widget, XtPointer index, XEvent* event, Boolean*)
@@ -91,7 +87,7 @@ void UiLpfk_ButtonEH(Widget, XtPointer index, XEvent* event, Boolean*)
     if (!UdUi_data.lpfkLabelsEnabled)
         return;
     if (event->type == EnterNotify) {
-        const std::string label = UiLpfk_KeyLabel(&UdUi_data.config, FromData(index));
+        const std::string label = UiLpfk_KeyLabel(&UdUi_data.config, UiFromData(index));
         UiSm_ShowTooltip(label.c_str());
         UiLpfk_ShowTooltip(label.c_str());
     } else if (event->type == LeaveNotify) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "uibuild.h"
 #include "uidata.h"
 #include "uilpfk.h"
 #include "uiplace.h"
@@ -73,7 +74,7 @@ void UiLpfkGrid_Construct(UiLpfkGrid* g, Widget parent, const char* name, XtCall
             Widget key = UiPlaced(" ", xmPushButtonWidgetClass, g->rows[r], {left, left + kKeyWidth, 10, 90});
             XtVaSetValues(key, XmNbackground, Color(kKeyColor), XmNforeground, Color(0), XmNfontList,
                           UdUi_data.fonts[UI_MENU_FONT], XmNrecomputeSize, False, nullptr);
-            XtPointer data = reinterpret_cast<XtPointer>(static_cast<intptr_t>(k));
+            XtPointer data = UiData(k);
             if (keyCallback)
                 XtAddCallback(key, XmNactivateCallback, keyCallback, data);
             if (mode == UI_LPFK_GRID_TIPS)

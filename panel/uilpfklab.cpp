@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "qrvxm.h"
+#include "uibuild.h"
 #include "uidata.h"
 #include "uilpfk.h"
 #include "uilpfkgrid.h"
@@ -84,7 +85,7 @@ void Label(int key, const char* label)
 void UiLpfkLab_ButtonCB(Widget, XtPointer key, XtPointer)
 {
     Colour(lpfkSelect, false);
-    lpfkSelect = static_cast<int>(reinterpret_cast<intptr_t>(key));
+    lpfkSelect = UiFromData(key);
     Colour(lpfkSelect, true);
 }
 

@@ -13,11 +13,13 @@
 #include <string>
 
 #include "qrvxm.h"
+#include "uibuild.h"
 #include "uddev.h"
 #include "uidata.h"
 #include "uifilter.h"
 #include "uihooks.h"
 #include "uikt.h"
+#include "uiktgen.h"
 #include "uilook.h"
 #include "uilpfk.h"
 #include "uiplace.h"
@@ -72,16 +74,6 @@ int activeFont = 0;
 UdUi_Data& U()
 {
     return UdUi_data;
-}
-
-XtPointer Data(int n)
-{
-    return reinterpret_cast<XtPointer>(static_cast<intptr_t>(n));
-}
-
-int FromData(XtPointer p)
-{
-    return static_cast<int>(reinterpret_cast<intptr_t>(p));
 }
 
 bool Shifted()
@@ -156,7 +148,7 @@ void CreateModeToggle(Widget form)
                                            U().colors[0], XmNselectColor, U().colors[0], XmNborderWidth, 1,
                                            XmNmarginHeight, 0, XmNset, side == 0 ? True : False, nullptr);
         UdUi_updateToggleColor(t, side == 0);
-        XtAddCallback(t, XmNvalueChangedCallback, UiSm_ChangeModeCB, Data(side));
+        XtAddCallback(t, XmNvalueChangedCallback, UiSm_ChangeModeCB, UiData(side));
         modeToggle[side] = t;
     }
     // The LPFK side is built and kept up to date, but not offered here.
@@ -220,7 +212,7 @@ Widget UiSm_PushButton(const char* name, Widget parent, UiBox box, XtCallbackPro
     Widget w = UiPlaced(name, xmPushButtonWidgetClass, parent, box);
     // The form sizes the buttons; a new text or font must not ask for more.
     XtVaSetValues(w, XmNrecomputeSize, False, XmNfontList, U().fonts[UI_BUTTON_FONT], nullptr);
-    XtAddCallback(w, XmNactivateCallback, callback, Data(data));
+    XtAddCallback(w, XmNactivateCallback, callback, UiData(data));
     return w;
 }
 
@@ -238,7 +230,7 @@ Widget UiSm_Face(const char* name, Widget parent, UiBox box, int index)
 {
     Widget w = UiSm_PushButton(name, parent, box, UiSmKt_ButtonCB, index);
     XtVaSetValues(w, XmNbackground, U().colors[2], nullptr);
-    XtAddEventHandler(w, EnterWindowMask | LeaveWindowMask, False, UiSm_ButtonEH, Data(index));
+    XtAddEventHandler(w, EnterWindowMask | LeaveWindowMask, False, UiSm_ButtonEH, UiData(index));
     return w;
 }
 
@@ -344,13 +336,13 @@ void UiSmKt_SetRight()
 
 void UiSmKt_ButtonCB(Widget, XtPointer index, XtPointer)
 {
-    UdUi_ButtonEvent(FromData(index) + 1);
+    UdUi_ButtonEvent(UiFromData(index) + 1);
 }
 
 void UiSm_ButtonEH(Widget, XtPointer index, XEvent* event, Boolean* continueDispatch)
 {
     if (event->type == EnterNotify)
-        UiSm_ButtonTooltip(FromData(index));
+        UiSm_ButtonTooltip(UiFromData(index));
     else if (event->type == LeaveNotify)
         UiSm_RestTooltip();
     *continueDispatch = False;
@@ -376,7 +368,7 @@ void UiSmKt_MoreCB(Widget, XtPointer, XtPointer)
 
 void UiSm_ChangeModeCB(Widget toggle, XtPointer side, XtPointer call)
 {
-    const int s = FromData(side) ? 1 : 0;
+    const int s = UiFromData(side) ? 1 : 0;
     if (toggle) {
         const auto* state = static_cast<XmToggleButtonCallbackStruct*>(call);
         const bool set = state && state->set;
@@ -408,5 +400,7 @@ void UiButton_SetButtonColors(int count)
     UdDevInfo device{};
     u.ctlFunc.getDeviceInfo(&device);
     for (int i = UiButton_FirstMissing(device); i < count && i < kFaces; i++)
-        XtVaSetValues(faces[i], XmNbackground, u.colors[4], XmNforeground, u.colors[3], nullptr);
+        for (Widget w : {faces[i], UiKtGen_Face(i)})
+            if (w)
+                XtVaSetValues(w, XmNbackground, u.colors[4], XmNforeground, u.colors[3], nullptr);
 }

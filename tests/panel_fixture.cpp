@@ -166,9 +166,7 @@ void PanelTest::Shot(const std::string& name)
     gui::Settle(app);
     Dimension width = 0, height = 0;
     XtVaGetValues(shell, XmNwidth, &width, XmNheight, &height, nullptr);
-    Position left = 0, top = 0;
-    XtTranslateCoords(shell, 0, 0, &left, &top);
-    Screenshot(x.display(), name, left, top, width, height);
+    Picture(name, width, height);  // the panel sits in the corner: no window manager moves it
 }
 
 void PanelTest::More()

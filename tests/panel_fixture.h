@@ -62,7 +62,7 @@ protected:
     void Resize(int width, int height);
     // Moves the pointer into the middle of a widget (and serves what follows).
     void PointAt(Widget w);
-    // A picture of the panel's window for the documentation.
+    // A picture of the panel's window at its present size for the documentation.
     void Shot(const std::string& name);
     // Serves the panel's events until the condition holds.
     bool Until(const std::function<bool()>& condition, qrvtest::Millis timeout = qrvtest::Millis(10000));

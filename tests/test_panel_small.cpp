@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "uifilter.h"
+#include "uiktgen.h"
 
 using namespace qrvtest;
 
@@ -224,6 +225,12 @@ TEST_P(MissingButtons, AreGreyAndStillAct)
         EXPECT_EQ(Background(faces[i]), UdUi_data.colors[grey ? 4 : 2]) << i;
         EXPECT_EQ(Foreground(faces[i]), UdUi_data.colors[grey ? 3 : 0]) << i;
         EXPECT_TRUE(XtIsSensitive(faces[i])) << i;
+        if (grey) {  // and so on the General screen
+            EXPECT_EQ(Background(UiKtGen_Face(i)), UdUi_data.colors[4]) << i;
+            EXPECT_EQ(Foreground(UiKtGen_Face(i)), UdUi_data.colors[3]) << i;
+        } else {
+            EXPECT_NE(Background(UiKtGen_Face(i)), UdUi_data.colors[4]) << i;
+        }
     }
 }
 
