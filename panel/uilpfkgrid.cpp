@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "qrvxm.h"
 #include "uibuild.h"
 #include "uidata.h"
 #include "uilpfk.h"
+#include "uilpfklabels.h"
 #include "uiplace.h"
 
 namespace {
@@ -82,6 +84,12 @@ void UiLpfkGrid_Construct(UiLpfkGrid* g, Widget parent, const char* name, XtCall
             g->keys[k] = key;
         }
     }
+}
+
+void UiLpfkGrid_ShowLabels(UiLpfkGrid* g)
+{
+    for (int k = 0; k < LPFK_GRID_KEYS; k++)
+        QrvXmSetLabel(g->keys[k], UiLpfk_KeyLabel(&UdUi_data.config, k).c_str());
 }
 
 void UiLpfkGrid_SetHighlight(UiLpfkGrid* g, int row)

@@ -27,6 +27,8 @@ void UiLpfkGrid_Construct(UiLpfkGrid* grid, Widget parent, const char* name, XtC
                           int showRowNumbers, int mode);
 // Highlights row 0 to 5; -1 removes the highlight.
 void UiLpfkGrid_SetHighlight(UiLpfkGrid* grid, int row);
+// Each key's label of the configuration in force on its face.
+void UiLpfkGrid_ShowLabels(UiLpfkGrid* grid);
 // Colours each key as lit or not.
 void UiLpfkGrid_SetState(UiLpfkGrid* grid, const int lit[LPFK_GRID_KEYS]);
 

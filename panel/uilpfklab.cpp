@@ -65,12 +65,6 @@ void RebuildList()
     XmListDeselectAllItems(list);
 }
 
-void ShowLabels()
-{
-    for (int k = 0; k < LPFK_KEYS; k++)
-        QrvXmSetLabel(grid.keys[k], UiLpfk_KeyLabel(&U().config, k).c_str());
-}
-
 // Key k gets a label, in the palette and on its face; the choice ends.
 void Label(int key, const char* label)
 {
@@ -132,7 +126,7 @@ void UiLpfkLabelUpdate()
     UiLpfk_EnsurePalette(&u.config);
     Colour(lpfkSelect, false);
     lpfkSelect = -1;
-    ShowLabels();
+    UiLpfkGrid_ShowLabels(&grid);
     RebuildList();
     u.screenSync[UI_SCREEN_LPFK_LABELS] = u.syncCounter;
 }

@@ -7,11 +7,14 @@
 #include <Xm/Form.h>
 #include <Xm/List.h>
 #include <Xm/PushB.h>
+#include <Xm/RowColumn.h>
 
 #include <filesystem>
 
 #include "uifilter.h"
 #include "uikt.h"
+#include "uiktlogic.h"
+#include "uiktmap.h"
 
 using namespace qrvtest;
 
@@ -214,6 +217,71 @@ TEST_F(LpfkPanel, ALabelFileGivesTheLabelsAndTheNames)
     EXPECT_EQ(gui::Label(keys[0]), "FIRST");
     EXPECT_EQ(gui::Label(keys[2]), " ");
     EXPECT_TRUE(gui::Items(W("*UiLpfkLabelList")).empty());
+}
+
+// Buttons 7, 8, 9 and B are the user's on the LPFK side: the mapping screen
+// offers menus for them alone, says A and C turn the pages, and keeps the
+// shift button's shifted row fixed.
+TEST_F(LpfkPanel, TheMappingScreenOffersTheButtonsBesideTheKeys)
+{
+    StartOnLpfkSide();
+    Click("*UiSmLpfkMore");
+    ASSERT_TRUE(Until([] { return gui::Viewable(UdUi_data.bigForm); }));
+    Click(UiKtTab(UI_SCREEN_LPFK_MAPPING));
+    ASSERT_EQ(UdUi_data.activeScreen, UI_SCREEN_LPFK_MAPPING);
+    const std::vector<Widget> keys = Keys(W("*UiLpfkMapGrid"));
+    ASSERT_EQ(keys.size(), 32u);
+    EXPECT_EQ(gui::Label(keys[0]), "POINT");
+    Click(keys[2]);
+    EXPECT_EQ(SentKeys(), std::vector<int>{3});
+
+    auto menus = [&](const char* form) {
+        std::vector<Widget> out;
+        for (const char* name : {"*UiKtMapCol0", "*UiKtMapCol1", "*UiKtMapCol2"}) {
+            Widget col = XtNameToWidget(W(form), name);
+            WidgetList children = nullptr;
+            Cardinal n = 0;
+            if (col)
+                XtVaGetValues(col, XmNchildren, &children, XmNnumChildren, &n, nullptr);
+            for (Cardinal i = 0; i < n; i++)
+                if (XtIsSubclass(children[i], xmRowColumnWidgetClass))
+                    out.push_back(children[i]);
+        }
+        return out;
+    };
+    EXPECT_EQ(menus("*UiLpfkMapPrimaryForm").size(), 6u);  // 7, 8, 9, A, B, C
+    EXPECT_EQ(menus("*UiLpfkMapShiftedForm").size(), 6u);
+
+    const TlConfig& c = UdUi_data.config;
+    const TlButtonMap* map = c.buttonUser[UdUi_data.deviceClass];
+    std::vector<std::string> fixed;
+    for (Widget w : menus("*UiLpfkMapPrimaryForm"))
+        if (!XtIsSensitive(w))
+            fixed.push_back(gui::OptionShown(w));
+    EXPECT_EQ(fixed, (std::vector<std::string>{"Scroll Up", "Scroll Down"}));
+
+    // Button 7 (the first menu of the middle column) gets "Rotations".
+    Widget menu7 = menus("*UiLpfkMapPrimaryForm")[0];
+    int rotations = -1;
+    for (int i = 0; i < c.numButtonNumbers; i++)
+        if (std::string(c.buttonNumbers[i].label) == "Rotations")
+            rotations = i;
+    ASSERT_GE(rotations, 0);
+    Choose(menu7, rotations);
+    EXPECT_EQ(map[6].type, TL_TYPE_NUMBER);
+    EXPECT_EQ(map[6].index, rotations);
+    EXPECT_EQ(UdUi_data.configModified, 1);
+
+    // B carries the shift function: its shifted row cannot be changed.
+    ASSERT_TRUE(UiKtMap_IsShift(&c, map[10]));
+    int shiftedB = 0;
+    for (Widget w : menus("*UiLpfkMapShiftedForm"))
+        if (gui::Label(XmOptionLabelGadget(w)) == "B*") {
+            shiftedB++;
+            EXPECT_FALSE(XtIsSensitive(w));
+        }
+    EXPECT_EQ(shiftedB, 1);
+    Shot("panel-lpfk-mapping");
 }
 
 }  // namespace
