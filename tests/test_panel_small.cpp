@@ -64,20 +64,6 @@ Pixel Foreground(Widget w)
     return p;
 }
 
-int Top(Widget w)
-{
-    Position x = 0, y = 0;
-    XtTranslateCoords(w, 0, 0, &x, &y);
-    return y;
-}
-
-int Left(Widget w)
-{
-    Position x = 0, y = 0;
-    XtTranslateCoords(w, 0, 0, &x, &y);
-    return x;
-}
-
 const std::string kRest = "Qorvane 9.2.17 for\nAny Application";
 
 TEST_F(PanelTest, FacesActAsTheDeviceButtonsAndNameTheirFunctions)
@@ -245,11 +231,11 @@ TEST_F(PanelTest, RightHandedPutsTheLetteredButtonsLeftAndCountsDown)
 {
     ASSERT_TRUE(Start({"-right"}));
     const std::vector<Widget> faces = Faces(shell);
-    EXPECT_LT(Left(W("*UiSmKtRight")), Left(W("*UiSmKtLeft")));
-    EXPECT_LT(Top(faces[5]), Top(faces[0]));    // 6 at the top, 1 at the bottom
-    EXPECT_LT(Top(faces[8]), Top(faces[6]));    // 9 above 7
-    EXPECT_LT(Top(faces[11]), Top(faces[9]));   // C above A
-    EXPECT_LT(Left(faces[6]), Left(faces[0]));  // 7 to 9 left of 1 to 6
+    EXPECT_LT(RootX(W("*UiSmKtRight")), RootX(W("*UiSmKtLeft")));
+    EXPECT_LT(RootY(faces[5]), RootY(faces[0]));    // 6 at the top, 1 at the bottom
+    EXPECT_LT(RootY(faces[8]), RootY(faces[6]));    // 9 above 7
+    EXPECT_LT(RootY(faces[11]), RootY(faces[9]));   // C above A
+    EXPECT_LT(RootX(faces[6]), RootX(faces[0]));  // 7 to 9 left of 1 to 6
     Shot("panel-small-right");
 }
 
