@@ -279,22 +279,6 @@ void ShowShiftLock()
     }
 }
 
-void ShowSwitches()
-{
-    const UdUi_Data& u = UdUi_data;
-    for (int s = 0; s < 4; s++) {
-        const Switch& k = kSwitches[s];
-        if (k.on >= 0)
-            UiShowSwitch(toggle[s], u.config.currentHighPassMask & k.bit, u.strings[k.on], u.strings[k.off]);
-    }
-    // In CATIA, rotating about a line segment leaves the rotations as they are.
-    const bool lineSegment = u.config.bitFieldUser & kLineSegment;
-    XtSetSensitive(toggle[kLineSegmentSwitch], u.catiaMode ? True : False);
-    XtSetSensitive(toggle[kRotationSwitch], u.catiaMode && lineSegment ? False : True);
-    if (u.catiaMode)
-        QrvXmSetToggle(toggle[kLineSegmentSwitch], lineSegment ? 1 : 0);
-}
-
 }  // namespace
 
 void UiKtGenConstruct(Widget form)
@@ -329,10 +313,26 @@ void UiKtGenUpdate()
         Arrange(hand);
     }
     ShowShiftLock();
-    ShowSwitches();
+    UiKtGen_ShowSwitches(toggle);
     if (const float* sens = u.config.currentSens[u.deviceClass])
         UiShowFactor(slider, sens[6]);
     QrvXmSetLabel(tooltip, " ");
+}
+
+void UiKtGen_ShowSwitches(const Widget* toggles)
+{
+    const UdUi_Data& u = UdUi_data;
+    for (int s = 0; s < 4; s++) {
+        const Switch& k = kSwitches[s];
+        if (k.on >= 0)
+            UiShowSwitch(toggles[s], u.config.currentHighPassMask & k.bit, u.strings[k.on], u.strings[k.off]);
+    }
+    // In CATIA, rotating about a line segment leaves the rotations as they are.
+    const bool lineSegment = u.config.bitFieldUser & kLineSegment;
+    XtSetSensitive(toggles[kLineSegmentSwitch], u.catiaMode ? True : False);
+    XtSetSensitive(toggles[kRotationSwitch], u.catiaMode && lineSegment ? False : True);
+    if (u.catiaMode)
+        QrvXmSetToggle(toggles[kLineSegmentSwitch], lineSegment ? 1 : 0);
 }
 
 void UiKtGen_ShowTooltip(const char* text)

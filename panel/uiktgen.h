@@ -10,6 +10,10 @@ void UiKtGenConstruct(Widget form);
 // Brings every widget into line with the configuration in force, the shift
 // state and the hand.
 void UiKtGenUpdate();
+// The four switches (translations, rotations, dominant axis, rotate about
+// line segment) as the configuration in force has them; the LPFK General
+// screen shows its own with this too.
+void UiKtGen_ShowSwitches(const Widget* toggles);
 // Shows a text in the screen's tooltip line.
 void UiKtGen_ShowTooltip(const char* text);
 

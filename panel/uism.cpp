@@ -319,7 +319,8 @@ void UiSm_UpdateToggles(Widget shiftLockToggle, Widget onTopToggle)
     XtSetSensitive(shiftLockToggle, s != 3);  // no button carries the shift function
     if (s != 1)
         QrvXmSetToggle(shiftLockToggle, s == 2);
-    QrvXmSetToggle(onTopToggle, U().keepOnTop ? 1 : 0);
+    if (onTopToggle)
+        QrvXmSetToggle(onTopToggle, U().keepOnTop ? 1 : 0);
 }
 
 void UiSmKt_SetLeft()

@@ -68,7 +68,7 @@ struct UiSmText {
 // line: full size, the small font, or no text at all. Returns the font set
 // now in use: 0 full size, 6 small, -1 none.
 int UiSm_FitTexts(Widget more, const UiSmText* texts, int count);
-// Shift lock and keep on top as the panel's state has them.
+// Shift lock and keep on top (when given) as the panel's state has them.
 void UiSm_UpdateToggles(Widget shiftLock, Widget onTop);
 // The face text of device button `index` (0 to 11): " 1" ... " C ", with a
 // star while shifted.

@@ -284,4 +284,48 @@ TEST_F(LpfkPanel, TheMappingScreenOffersTheButtonsBesideTheKeys)
     Shot("panel-lpfk-mapping");
 }
 
+// The large panel opens on the LPFK General screen: the grid with the page's
+// row lit, A and C turning the pages, the other buttons' functions named,
+// and the motion switches of the configuration in force.
+TEST_F(LpfkPanel, TheGeneralScreenShowsThePageAndTheButtonsBesideTheKeys)
+{
+    StartOnLpfkSide();
+    Click("*UiSmLpfkMore");
+    ASSERT_TRUE(Until([] { return gui::Viewable(UdUi_data.bigForm); }));
+    ASSERT_EQ(UdUi_data.activeScreen, UI_SCREEN_LPFK_GENERAL);
+    Widget screen = W("*ScreenForm7");
+    Widget grid = gui::Find(screen, "lpfkGeneralGuiGrid");
+    const std::vector<Widget> keys = Keys(grid);
+    ASSERT_EQ(keys.size(), 32u);
+    EXPECT_EQ(gui::Label(keys[31]), "NO");
+    WidgetList rows = nullptr;
+    XtVaGetValues(grid, XmNchildren, &rows, nullptr);
+    EXPECT_EQ(Background(rows[0]), UdUi_data.colors[0]);
+
+    char seven[1024];
+    UdUi_GetButtonName(&UdUi_data.config, 7, seven, 1);
+    EXPECT_NE(gui::FindLabelled(screen, "ktButtonLabel", seven), nullptr);
+    EXPECT_NE(gui::FindLabelled(screen, "ktButtonLabel", "Scroll Up"), nullptr);
+    EXPECT_NE(gui::FindLabelled(screen, "ktButtonLabel", "Scroll Down"), nullptr);
+
+    Click(gui::FindLabelled(screen, "ktButton", " A "));
+    EXPECT_EQ(UdUi_data.lpfkPage, 5);
+    EXPECT_EQ(Background(rows[5]), UdUi_data.colors[0]);
+    EXPECT_EQ(Background(rows[0]), UdUi_data.colors[4]);
+    Click(gui::FindLabelled(screen, "ktButton", " C "));
+    EXPECT_EQ(UdUi_data.lpfkPage, 0);
+    Click(keys[1]);
+    EXPECT_EQ(SentKeys(), std::vector<int>{2});
+
+    PointAt(keys[3]);
+    EXPECT_TRUE(Until([&] { return gui::Label(gui::Find(screen, "tooltipLabel")) == "PLANE"; }));
+
+    Widget translations = gui::Find(screen, "toggle1");
+    EXPECT_EQ(gui::Label(translations), "Translations ON");
+    Click(translations);
+    EXPECT_FALSE(UdUi_data.config.currentHighPassMask & 0x008);
+    EXPECT_EQ(gui::Label(translations), "Translations OFF");
+    Shot("panel-lpfk-general");
+}
+
 }  // namespace
