@@ -44,7 +44,7 @@ struct Switch {
     const char* name;
     int text;
 };
-constexpr Switch kSwitches[4] = {{"toggle1", 29}, {"toggle2", 31}, {"toggle3", 46}, {"toggle4", 47}};
+constexpr Switch kSwitches[4] = {{"lpfkToggle1", 29}, {"lpfkToggle2", 31}, {"lpfkToggle3", 46}, {"lpfkToggle4", 47}};
 constexpr int kSwitchTop = 36, kSwitchPitch = 7, kSwitchHeight = 6;
 constexpr UiBox kSensHeadingBox = {54, 98, 66, 71};
 constexpr UiBox kSliderBox = {54, 96, 72, 84};
@@ -129,12 +129,12 @@ void ShowFaces()
 void UiLpfkGenConstruct(Widget form)
 {
     for (int h = 0; h < 2; h++)
-        headings[h] = Text(h ? "rightButtonLabel" : "leftButtonLabel", form, 25 + h, UI_BUTTON_LABEL_FONT);
+        headings[h] = Text(h ? "lpfkRightButtonLabel" : "lpfkLeftButtonLabel", form, 25 + h, UI_BUTTON_LABEL_FONT);
     UiLpfkGrid_Construct(&grid, form, "lpfkGeneralGuiGrid", UiLpfk_LpfkButtonCB, 1, UI_LPFK_GRID_TIPS);
     for (size_t i = 0; i < std::size(kFaces); i++) {
-        faces[i] = UiSm_PushButton("ktButton", form, {0, 1, 0, 1}, UiSmKt_ButtonCB, kFaces[i].index);
+        faces[i] = UiSm_PushButton("lpfkButton", form, {0, 1, 0, 1}, UiSmKt_ButtonCB, kFaces[i].index);
         XtVaSetValues(faces[i], XmNbackground, U().colors[2], nullptr);
-        names[i] = Text("ktButtonLabel", form, kFaces[i].text, UI_BUTTON_LABEL_FONT);
+        names[i] = Text("lpfkButtonLabel", form, kFaces[i].text, UI_BUTTON_LABEL_FONT);
     }
     for (int s = 0; s < 4; s++) {
         toggles[s] = UiToggle(kSwitches[s].name, form, UI_BUTTON_LABEL_FONT, U().strings[kSwitches[s].text]);
@@ -142,16 +142,16 @@ void UiLpfkGenConstruct(Widget form)
         XtAddCallback(toggles[s], XmNvalueChangedCallback, UiKtGen_ToggleCB, UiData(s));
         XtManageChild(toggles[s]);
     }
-    slider = UiSensitivityScale("panelSlider", form, UiKtGen_SliderCB, nullptr);
+    slider = UiSensitivityScale("lpfkSlider", form, UiKtGen_SliderCB, nullptr);
     XtManageChild(slider);
-    sensLabels[0] = Text("sensMainLabel", form, 20, UI_BUTTON_LABEL_FONT);
-    sensLabels[1] = Text("sensMinLabel", form, 23, UI_BUTTON_LABEL_FONT);
-    sensLabels[2] = Text("sensMaxLabel", form, 24, UI_BUTTON_LABEL_FONT);
-    shiftLock = UiToggle("shiftToggle", form, UI_BUTTON_LABEL_FONT, U().strings[27]);
+    sensLabels[0] = Text("lpfkSensMainLabel", form, 20, UI_BUTTON_LABEL_FONT);
+    sensLabels[1] = Text("lpfkSensMinLabel", form, 23, UI_BUTTON_LABEL_FONT);
+    sensLabels[2] = Text("lpfkSensMaxLabel", form, 24, UI_BUTTON_LABEL_FONT);
+    shiftLock = UiToggle("lpfkShiftToggle", form, UI_BUTTON_LABEL_FONT, U().strings[27]);
     XtAddCallback(shiftLock, XmNvalueChangedCallback, UiSmKt_ShiftLockCB, nullptr);
     XtManageChild(shiftLock);
-    tipHeading = Text("tmpLabel", form, 45, UI_BUTTON_LABEL_FONT);
-    tooltip = Text("tooltipLabel", form, -1, UI_BUTTON_LABEL_FONT);
+    tipHeading = Text("lpfkTipHeading", form, 45, UI_BUTTON_LABEL_FONT);
+    tooltip = Text("lpfkTooltipLabel", form, -1, UI_BUTTON_LABEL_FONT);
     XtVaSetValues(tooltip, XmNbackground, U().colors[6], XmNborderWidth, 1, XmNborderColor, U().colors[0], nullptr);
     Arrange(false);
 }

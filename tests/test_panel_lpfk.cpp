@@ -304,23 +304,23 @@ TEST_F(LpfkPanel, TheGeneralScreenShowsThePageAndTheButtonsBesideTheKeys)
 
     char seven[1024];
     UdUi_GetButtonName(&UdUi_data.config, 7, seven, 1);
-    EXPECT_NE(gui::FindLabelled(screen, "ktButtonLabel", seven), nullptr);
-    EXPECT_NE(gui::FindLabelled(screen, "ktButtonLabel", "Scroll Up"), nullptr);
-    EXPECT_NE(gui::FindLabelled(screen, "ktButtonLabel", "Scroll Down"), nullptr);
+    EXPECT_NE(gui::FindLabelled(screen, "lpfkButtonLabel", seven), nullptr);
+    EXPECT_NE(gui::FindLabelled(screen, "lpfkButtonLabel", "Scroll Up"), nullptr);
+    EXPECT_NE(gui::FindLabelled(screen, "lpfkButtonLabel", "Scroll Down"), nullptr);
 
-    Click(gui::FindLabelled(screen, "ktButton", " A "));
+    Click(gui::FindLabelled(screen, "lpfkButton", " A "));
     EXPECT_EQ(UdUi_data.lpfkPage, 5);
     EXPECT_EQ(Background(rows[5]), UdUi_data.colors[0]);
     EXPECT_EQ(Background(rows[0]), UdUi_data.colors[4]);
-    Click(gui::FindLabelled(screen, "ktButton", " C "));
+    Click(gui::FindLabelled(screen, "lpfkButton", " C "));
     EXPECT_EQ(UdUi_data.lpfkPage, 0);
     Click(keys[1]);
     EXPECT_EQ(SentKeys(), std::vector<int>{2});
 
     PointAt(keys[3]);
-    EXPECT_TRUE(Until([&] { return gui::Label(gui::Find(screen, "tooltipLabel")) == "PLANE"; }));
+    EXPECT_TRUE(Until([&] { return gui::Label(gui::Find(screen, "lpfkTooltipLabel")) == "PLANE"; }));
 
-    Widget translations = gui::Find(screen, "toggle1");
+    Widget translations = gui::Find(screen, "lpfkToggle1");
     EXPECT_EQ(gui::Label(translations), "Translations ON");
     Click(translations);
     EXPECT_FALSE(UdUi_data.config.currentHighPassMask & 0x008);
