@@ -326,6 +326,14 @@ TEST_F(LpfkPanel, TheGeneralScreenShowsThePageAndTheButtonsBesideTheKeys)
     EXPECT_FALSE(UdUi_data.config.currentHighPassMask & 0x008);
     EXPECT_EQ(gui::Label(translations), "Translations OFF");
     Shot("panel-lpfk-general");
+
+    // For the right hand the keys and 7 to 9 go right, A to C left.
+    Widget a = gui::FindLabelled(screen, "lpfkButton", " A ");
+    ASSERT_LT(RootX(grid), RootX(a));
+    Hand(1);
+    gui::Settle(app);
+    EXPECT_GT(RootX(grid), RootX(a));
+    EXPECT_GT(RootX(gui::FindLabelled(screen, "lpfkButton", " 7")), RootX(a));
 }
 
 }  // namespace
