@@ -11,6 +11,7 @@
 #include <poll.h>
 #include <sstream>
 #include <stdexcept>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -26,6 +27,17 @@ namespace {
 [[noreturn]] void Fail(const std::string& what)
 {
     throw std::runtime_error(what + ": " + std::strerror(errno));
+}
+
+// In a child just forked by `parent`: a test that dies without running its
+// destructors (a sanitizer's abort, a crash) takes its servers and programs
+// with it instead of leaving them running. SIGTERM lets an X server remove
+// its lock file.
+void EndWithParent(pid_t parent)
+{
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent)
+        _exit(127);
 }
 
 std::vector<std::string> MergedEnvironment(const std::vector<std::string>& changes)
@@ -157,10 +169,12 @@ Process::Process(std::vector<std::string> argv, Options options)
         Fail("pipe");
     if (options.input && pipe2(feed, O_CLOEXEC) != 0)
         Fail("pipe");
+    const pid_t parent = getpid();
     pid_ = fork();
     if (pid_ < 0)
         Fail("fork");
     if (pid_ == 0) {
+        EndWithParent(parent);
         if (options.hold) {
             char c;
             close(gate[1]);
@@ -257,10 +271,12 @@ Xvfb::Xvfb(bool resetWhenIdle)
     int fds[2];
     if (pipe(fds) != 0)
         Fail("pipe");
+    const pid_t parent = getpid();
     pid_ = fork();
     if (pid_ < 0)
         Fail("fork");
     if (pid_ == 0) {
+        EndWithParent(parent);
         close(fds[0]);
         int null = open("/dev/null", O_RDWR);
         dup2(null, 0);
