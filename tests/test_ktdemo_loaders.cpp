@@ -325,7 +325,7 @@ TEST_F(LoaderTest, JnDPolygons)
     EXPECT_EQ(v2->materials[7].diffuse, (grVec4{0.1f, 0.1f, 0.1f, 1}));
     ASSERT_EQ(v2->entities[1].primitives.size(), 2u) << "the second entity: polygons 1 and 0";
     EXPECT_EQ(v2->entities[1].primitives[0].points[0].material, &v2->materials[7]);
-    EXPECT_EQ(g_log, "Polygon specification error in polygon 1\n") << "edges 1 2 3 do not close";
+    EXPECT_EQ(g_log, "Polygon 1: its edges do not join\n") << "edges 1 2 3 do not close";
 
     grScenePtr v1 = ReadJnDv1(File("4 4 2\n" + kSquare + "4 2 0 1 2 3 0 1 2\n").c_str());
     ASSERT_TRUE(v1);

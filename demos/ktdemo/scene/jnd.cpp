@@ -124,7 +124,7 @@ void DeriveVertices(const DatArrays& a, Polygon& poly, size_t number)
             poly.vertices[k] = e[0];
         } else {
             if (e[1] != f[0] && e[1] != f[1])
-                grLogf("Polygon specification error in polygon %zu\n", number);
+                grLogf("Polygon %zu: its edges do not join\n", number);
             poly.vertices[k] = e[1];
         }
     }
