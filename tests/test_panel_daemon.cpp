@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "suite.h"
+#include "xwindow.h"
 
 namespace fs = std::filesystem;
 using namespace qrvtest;
@@ -46,24 +47,7 @@ struct PanelDaemon : ::testing::Test, Suite {
     Window Panel()
     {
         Window found = 0;
-        qrvtest::WaitFor([&] {
-            Window root, parent, *children = nullptr;
-            unsigned n = 0;
-            XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n);
-            for (unsigned i = 0; i < n && !found; i++) {
-                char* name = nullptr;
-                XClassHint hint{};
-                if (XFetchName(d, children[i], &name) && name && XGetClassHint(d, children[i], &hint)) {
-                    if (std::string(name) == "Qorvane 9.2.17" && std::string(hint.res_name) == "kinetroped")
-                        found = children[i];
-                    XFree(hint.res_name);
-                    XFree(hint.res_class);
-                }
-                XFree(name);
-            }
-            XFree(children);
-            return found != 0;
-        });
+        qrvtest::WaitFor([&] { return (found = qrvtest::FindTopWindow(d, "Qorvane 9.2.17", "kinetroped")) != 0; });
         return found;
     }
     bool Viewable(Window w)

@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include "suite.h"
+#include "xwindow.h"
 #include "uifilter.h"
 #include "uikt.h"
 #include "uiktgen.h"
@@ -119,7 +120,9 @@ struct ScreensWithDaemon : PanelTest {
         // The copy is left-handed; so is the daemon, whatever the device's switch says.
         ASSERT_TRUE(s.Start({"-left"}, {}, TestConfig("mapping.rc"), "Mapping")) << s.daemon->err();
         ASSERT_TRUE(s.Handshake());
-        ASSERT_TRUE(qrvtest::WaitFor([&] { return (panel = PanelWindow()) != 0; }));
+        // The daemon's panel; its dialogs carry the title under names of their own.
+        ASSERT_TRUE(qrvtest::WaitFor(
+            [&] { return (panel = qrvtest::FindTopWindow(d, "Qorvane 9.2.17", "kinetroped")) != 0; }));
         s.sim->play("press 12\nrelease 12\n");  // C: the menu toggle
         ASSERT_TRUE(Press(more)) << s.daemon->err();
         if (screen != UI_SCREEN_GENERAL) {
@@ -127,27 +130,6 @@ struct ScreensWithDaemon : PanelTest {
             Click(UiKtTab(screen));
         }
         s.client->focus();
-    }
-    // The daemon's panel: its top-level window with the version title (the
-    // dialogs carry the title under names of their own).
-    Window PanelWindow()
-    {
-        Window root, parent, *children = nullptr, found = 0;
-        unsigned n = 0;
-        XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n);
-        for (unsigned i = 0; i < n && !found; i++) {
-            char* name = nullptr;
-            XClassHint hint{};
-            if (XFetchName(d, children[i], &name) && name && XGetClassHint(d, children[i], &hint)) {
-                if (std::string(name).starts_with("Qorvane ") && std::string(hint.res_name) == "kinetroped")
-                    found = children[i];
-                XFree(hint.res_name);
-                XFree(hint.res_class);
-            }
-            XFree(name);
-        }
-        XFree(children);
-        return found;
     }
     // Chooses item `index` of an option menu of the copy, and the same in
     // the daemon's panel.

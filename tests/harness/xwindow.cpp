@@ -24,9 +24,22 @@ struct IgnoreErrors {
     }
 };
 
+bool HasResName(Display* d, Window w, const std::string& resName)
+{
+    if (resName.empty())
+        return true;
+    XClassHint hint{};
+    if (!XGetClassHint(d, w, &hint))
+        return false;
+    const bool same = hint.res_name && resName == hint.res_name;
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+    return same;
+}
+
 }  // namespace
 
-Window FindTopWindow(Display* d, const std::string& name)
+Window FindTopWindow(Display* d, const std::string& name, const std::string& resName)
 {
     IgnoreErrors ignore(d);  // a window listed may be gone when its name is asked
     Window root, parent, *children = nullptr, found = 0;
@@ -35,7 +48,7 @@ Window FindTopWindow(Display* d, const std::string& name)
     for (unsigned i = 0; i < n && !found; i++) {
         char* title = nullptr;
         if (XFetchName(d, children[i], &title) && title) {
-            if (name == title)
+            if (name == title && HasResName(d, children[i], resName))
                 found = children[i];
             XFree(title);
         }

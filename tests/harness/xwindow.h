@@ -11,8 +11,10 @@
 
 namespace qrvtest {
 
-// The child of the root window named so; 0 when there is none.
-Window FindTopWindow(Display* d, const std::string& name);
+// The child of the root window named so, and when `resName` is given, of
+// the program whose class hint carries that name (a program's dialogs may
+// share its main window's title); 0 when there is none.
+Window FindTopWindow(Display* d, const std::string& name, const std::string& resName = "");
 // Waits until a window of that name is viewable; 0 when none came.
 Window WaitForTopWindow(Display* d, const std::string& name, Millis timeout = 20s);
 
