@@ -43,14 +43,6 @@ int UiLpfk_RowStart(int row)
     return key;
 }
 
-int UiLpfk_KeyRow(int key)
-{
-    for (int r = 0; r < LPFK_ROWS; r++)
-        if (key < UiLpfk_RowStart(r) + kRowKeys[r])
-            return r;
-    return LPFK_ROWS - 1;
-}
-
 void UiLpfkGrid_Construct(UiLpfkGrid* g, Widget parent, const char* name, XtCallbackProc keyCallback,
                           int showRowNumbers, int mode)
 {

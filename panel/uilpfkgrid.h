@@ -32,6 +32,5 @@ void UiLpfkGrid_ShowLabels(UiLpfkGrid* grid);
 // Colours each key as lit or not.
 void UiLpfkGrid_SetState(UiLpfkGrid* grid, const int lit[LPFK_GRID_KEYS]);
 
-// The row of key k (0 to 31), and the first key of a row.
-int UiLpfk_KeyRow(int key);
+// The first key (0 to 31) of a row.
 int UiLpfk_RowStart(int row);
