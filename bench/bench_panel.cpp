@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "harness.h"
+#include "qrvversion.h"
 #include "udui.h"
 #include "uidata.h"
 #include "uifilter.h"
@@ -65,7 +66,7 @@ int main(int argc, char** argv)
     UdArgs udArgs{1, args};
     UdUiInfo info{};
     snprintf(info.homeDir, sizeof info.homeDir, "%s", home.path().c_str());
-    const int version[2] = {9, 2};
+    const int version[2] = {kVersionMajor, kVersionMinor};
     if (UdUiInit(&funcs, version, &udArgs, &info) != 0) {
         fprintf(stderr, "bench_panel: no panel\n");
         return 1;

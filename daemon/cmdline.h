@@ -1,12 +1,8 @@
 // The daemon's command line.
 #pragma once
 
+#include "qrvversion.h"
 #include "udctlfuncs.h"
-
-inline constexpr int kVersionMajor = 9;
-inline constexpr int kVersionMinor = 2;
-inline constexpr int kVersionRelease = 17;
-inline constexpr int kVersionBuild = 2;
 
 // Fills udCtlData and the device path of devInfo from the arguments. Prints
 // the version or the usage and exits 0 when asked; an unknown argument ends

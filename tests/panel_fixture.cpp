@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "qrvversion.h"
 #include "screenshot.h"
 #include "uifilter.h"
 
@@ -106,7 +107,7 @@ bool PanelTest::Start(std::vector<std::string> options)
     static UdArgs args;
     args = {static_cast<int>(kept.size()), argv.data()};
     snprintf(info.homeDir, sizeof info.homeDir, "%s", home.path().c_str());
-    const int version[2] = {9, 2};
+    const int version[2] = {kVersionMajor, kVersionMinor};
     if (UdUiInit(&funcs, version, &args, &info) != 0)
         return false;
     app = UdUi_data.appContext;
