@@ -134,7 +134,7 @@ void ParseCmdLine(UdArgs* args)
             udCtlData.startedByInit = 0;
         } else if (arg == "-multidaemon") {
             udCtlData.multiDaemon = 1;
-        } else if (arg == "-help") {
+        } else if (arg == "-help" || arg == "--help") {
             ShowUsage(argv[0]);
             exit(0);
         } else if (arg == "--oldold") {

@@ -121,10 +121,12 @@ TEST_F(DaemonTest, UsageText)
 	-version, -v, --version 
 		Displays the daemon version and build numbers.
 )";
-    Process p({kDaemon, "-debug", "-help", "-bogus"}, {Env({"DISPLAY"})});
-    EXPECT_EQ(p.wait(), 0);
-    EXPECT_EQ(p.out(), expected);
-    EXPECT_EQ(p.err(), "");
+    for (const char* help : {"-help", "--help"}) {
+        Process p({kDaemon, "-debug", help, "-bogus"}, {Env({"DISPLAY"})});
+        EXPECT_EQ(p.wait(), 0) << help;
+        EXPECT_EQ(p.out(), expected) << help;
+        EXPECT_EQ(p.err(), "") << help;
+    }
 }
 
 TEST_F(DaemonTest, VersionBeforeDeviceOrDisplay)
