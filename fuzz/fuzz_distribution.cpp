@@ -1,7 +1,8 @@
 // Arbitrary bytes as a distribution's component list and as a component
 // tar: the list parses into at most the installer's number of components,
 // and every entry's name and link get an answer without a crash; an entry
-// that is let in never starts with "/" nor holds a ".." step.
+// that is let in never starts with "/" nor holds a ".." step. The links are
+// followed through each other as the installer does, without end or crash.
 #include <archive.h>
 #include <archive_entry.h>
 #include <cstdlib>
@@ -22,6 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     archive_read_support_format_tar(a);
     archive_read_support_filter_all(a);
     if (archive_read_open_memory(a, data, size) == ARCHIVE_OK) {
+        TreeLinks links("");
         archive_entry* entry = nullptr;
         for (int n = 0; n < 64 && archive_read_next_header(a, &entry) == ARCHIVE_OK; n++) {
             const char* name = archive_entry_pathname(entry);
@@ -31,6 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (!EntryProblem(path, kind, link ? link : "") &&
                 (path.substr(0, 1) == "/" || ("/" + path + "/").find("/../") != std::string::npos))
                 abort();
+            if (link && links.Inside(path, link) && link[0] == '/')
+                abort();
+            links.Add(path, link ? std::optional<std::string_view>(link) : std::nullopt);
         }
     }
     archive_read_free(a);

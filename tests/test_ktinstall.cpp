@@ -79,6 +79,7 @@ struct Part {
     std::string file;
     std::vector<Member> members;
     std::string description = "Basic installation";
+    int kbytes = 1;  // the unpacked size install/disk_req announces
 };
 
 // A distribution of the given components, listed in install/disk_req.
@@ -87,7 +88,7 @@ std::string Distribution(const std::vector<Part>& components)
     std::vector<Member> outer{{"id", "Qorvane test\n"}};
     std::string list;
     for (const Part& part : components) {
-        list += part.file + " 1 1 \"" + part.description + "\"\n";
+        list += part.file + " 1 " + std::to_string(part.kbytes) + " \"" + part.description + "\"\n";
         outer.push_back({part.file, Tar(part.members, true)});
     }
     outer.push_back({"install/disk_req", list});
@@ -182,6 +183,8 @@ TEST_F(BuiltDistribution, AutoInstallLeavesAWorkingSuite)
 
 // ---- archives made by the tests ----
 
+const std::string kEntryPointScript = "#!/bin/sh\n";
+
 TEST_F(KtinstallTest, NotADistribution)
 {
     WriteFile(dir / "plain.tar", Tar({{"README", "hello\n"}}, false));
@@ -210,6 +213,16 @@ TEST_F(KtinstallTest, HostileComponentsAreRefusedWhole)
          "link \"lib\" points outside the installation directory"},
         {{{"lib", "", 'l', outside}, {"lib/planted", "x"}}, "link \"lib\" points outside the installation directory"},
         {{{"passwd", "", 'h', "/etc/passwd"}}, "link \"passwd\" points outside the installation directory"},
+        // Each link on its own stays inside; through the first, the second leaves.
+        {{{"d/", "", 'd'}, {"d/up", "", 'l', ".."}, {"x", "", 'l', "d/up/../../outside"}},
+         "link \"x\" points outside the installation directory"},
+        {{{"d/", "", 'd'}, {"d/up", "", 'l', ".."}, {"d/e/", "", 'd'}, {"d/e/top", "", 'l', "../up"},
+          {"y", "", 'l', "d/e/top/.."}},
+         "link \"y\" points outside the installation directory"},
+        {{{"a", "", 'l', "b"}, {"b", "", 'l', "a"}, {"c", "", 'l', "a/x"}},
+         "link \"c\" points outside the installation directory"},
+        // Far more than the component list announces (1 kbyte, with the margin).
+        {{{"big", std::string(200 * 1024, '\0')}}, "unpacks to 201 kbytes, more than the 1 kbytes announced for it"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.problem);
@@ -226,6 +239,44 @@ TEST_F(KtinstallTest, HostileComponentsAreRefusedWhole)
         EXPECT_EQ(Tree(outside), std::vector<std::string>{});
         EXPECT_FALSE(Exists(dir / "planted"));
     }
+}
+
+TEST_F(KtinstallTest, LinksOfAnEarlierInstallationAreFollowedToo)
+{
+    fs::create_directories(root / "/etc/Qorvane/d");
+    fs::create_symlink("..", root / "/etc/Qorvane/d/up");
+    const std::string archive = dir / "suite.tar";
+    WriteFile(archive, Distribution({{"basic.tar.Z", {{"x", "", 'l', "d/up/../../outside"}}}}));
+    auto p = Run({"-auto", "-d", archive});
+    EXPECT_EQ(p->wait(), 1);
+    EXPECT_EQ(p->err(), archive + ": basic.tar.Z: link \"x\" points outside the installation directory\n");
+    EXPECT_FALSE(fs::is_symlink(root / "/etc/Qorvane/x"));
+}
+
+// A full file system: the write that fails ends the installation there,
+// before anything is linked or copied. The file system is a small one of
+// the installer's own (a private mount namespace).
+TEST_F(KtinstallTest, FullDiskEndsTheInstallation)
+{
+    if (Process({"/usr/bin/unshare", "-m", "/bin/true"}).wait() != 0)
+        GTEST_SKIP() << "no private mount namespace here";
+    const std::string archive = dir / "suite.tar";
+    WriteFile(archive, Distribution({{"basic.tar.Z",
+                                      {{"kinetrope", kEntryPointScript, 'x'},
+                                       {"big", std::string(2 << 20, '\0')},
+                                       {"after", "x\n"}},
+                                      "Basic installation",
+                                      4096}}));
+    const std::string etc = root / "/etc";
+    Process p({"/usr/bin/unshare", "-m", "/bin/sh", "-c", "mount -t tmpfs -o size=512k qrvtest \"$0\" && exec \"$@\"", etc, kKtinstall,
+               "-auto", "-d", archive},
+              Process::Options{{root.env(), "DISPLAY"}});
+    ASSERT_TRUE(p.wait(60s).has_value());
+    EXPECT_EQ(p.wait(), 1);
+    EXPECT_EQ(p.out(), "Qorvane AutoInstall\n");
+    EXPECT_EQ(p.err().find(etc + "/Qorvane/big: "), 0u) << p.err();
+    EXPECT_NE(p.err().find("No space left on device"), std::string::npos) << p.err();
+    EXPECT_FALSE(fs::is_symlink(root / "/bin/kinetrope")) << "nothing is linked after the failure";
 }
 
 TEST_F(KtinstallTest, ReinstallCleansOldPagesAndCopiesTheLocalesConfigurations)
@@ -291,9 +342,11 @@ TEST(ComponentList, Lines)
     ASSERT_EQ(list.size(), 3u);
     EXPECT_EQ(list[0].file, "basic.tar.Z");
     EXPECT_EQ(list[0].description, "Basic installation");
+    EXPECT_EQ(list[0].unpackedKBytes, 2140u);
     EXPECT_EQ(list[1].description, "Extra \"quoted\" demos");
     EXPECT_EQ(list[2].file, "bare");
     EXPECT_EQ(list[2].description, "");
+    EXPECT_EQ(list[2].unpackedKBytes, 0u) << "announces nothing: only the margin";
     std::string many;
     for (int i = 0; i < 12; i++)
         many += "c" + std::to_string(i) + " 1 1 \"x\"\n";

@@ -2,6 +2,7 @@
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <memory>
@@ -126,6 +127,49 @@ bool HasParentStep(std::string_view path)
     return ("/" + std::string(path) + "/").find("/../") != std::string::npos;
 }
 
+std::string Refusal(const std::string& path, const Component& component, const std::string& problem)
+{
+    return path + ": " + component.file + ": " + problem;
+}
+
+// Adds the entry's data to what the component unpacks to; the refusal when
+// that passes the component's limit.
+std::optional<std::string> Oversized(archive_entry* entry, const Component& component, unsigned long long& total)
+{
+    if (archive_entry_size_is_set(entry) && archive_entry_size(entry) > 0)
+        total += static_cast<unsigned long long>(archive_entry_size(entry));
+    if (total <= UnpackLimit(component))
+        return std::nullopt;
+    return "unpacks to " + std::to_string((total + 1023) / 1024) + " kbytes, more than the " +
+           std::to_string(component.unpackedKBytes) + " kbytes announced for it";
+}
+
+// Everything refused about one entry, its links judged through `links`, which
+// then records it.
+std::optional<std::string> Problem(archive_entry* entry, TreeLinks& links)
+{
+    const char* raw = archive_entry_pathname(entry);
+    const std::string_view name = raw ? raw : "";
+    const EntryKind kind = KindOf(entry);
+    const std::string_view link = LinkOf(entry);
+    if (std::optional<std::string> problem = EntryProblem(name, kind, link))
+        return problem;
+    if (kind == EntryKind::Symlink && !links.Inside(name, link))
+        return "link \"" + std::string(name) + "\" points outside the installation directory";
+    links.Add(name, kind == EntryKind::Symlink ? std::optional<std::string_view>(link) : std::nullopt);
+    return std::nullopt;
+}
+
+// The file the disk writer failed on, with the reason.
+std::string WriteFailure(archive* disk, const std::string& file)
+{
+    const char* why = archive_error_string(disk);
+    std::string text = file + ": " + (why ? why : "cannot be written");
+    if (int e = archive_errno(disk); e != 0 && (!why || !strstr(why, strerror(e))))
+        text += std::string(": ") + strerror(e);
+    return text;
+}
+
 }  // namespace
 
 bool HasMember(const std::string& path, std::string_view member)
@@ -172,18 +216,20 @@ std::optional<std::string> EntryProblem(std::string_view name, EntryKind kind, s
     return std::nullopt;
 }
 
-bool CheckComponent(const std::string& path, std::string_view component, std::string& error)
+bool CheckComponent(const std::string& path, const Component& component, TreeLinks& links, std::string& error)
 {
-    return ForEachEntry(path, component, error, [&](archive*, archive_entry* entry) {
-        const char* name = archive_entry_pathname(entry);
-        std::optional<std::string> problem = EntryProblem(name ? name : "", KindOf(entry), LinkOf(entry));
+    unsigned long long total = 0;
+    return ForEachEntry(path, component.file, error, [&](archive*, archive_entry* entry) {
+        std::optional<std::string> problem = Problem(entry, links);
+        if (!problem)
+            problem = Oversized(entry, component, total);
         if (problem)
-            error = path + ": " + std::string(component) + ": " + *problem;
+            error = Refusal(path, component, *problem);
         return !problem;
     });
 }
 
-bool ExtractComponent(const std::string& path, std::string_view component, const std::string& dir, std::string& error)
+bool ExtractComponent(const std::string& path, const Component& component, const std::string& dir, std::string& error)
 {
     // libarchive refuses absolute names and ".." and will not write through
     // a link, relative to the working directory: the unpacking runs there.
@@ -198,32 +244,45 @@ bool ExtractComponent(const std::string& path, std::string_view component, const
     archive_write_disk_set_options(disk.get(), ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_PERM | ARCHIVE_EXTRACT_UNLINK |
                                                    ARCHIVE_EXTRACT_SECURE_SYMLINKS | ARCHIVE_EXTRACT_SECURE_NODOTDOT |
                                                    ARCHIVE_EXTRACT_SECURE_NOABSOLUTEPATHS);
-    bool ok = ForEachEntry(path, component, error, [&](archive* in, archive_entry* entry) {
+    // Checked again as it is unpacked: the archive is read a second time.
+    TreeLinks links(".");
+    unsigned long long total = 0;
+    bool ok = ForEachEntry(path, component.file, error, [&](archive* in, archive_entry* entry) {
         const char* name = archive_entry_pathname(entry);
         std::string_view plain = Normalised(name ? name : "");
         if (plain.empty() || plain == ".")
             return true;  // the directory itself
-        if (std::optional<std::string> problem = EntryProblem(plain, KindOf(entry), LinkOf(entry))) {
-            error = path + ": " + std::string(component) + ": " + *problem;
+        std::optional<std::string> problem = Problem(entry, links);
+        if (!problem)
+            problem = Oversized(entry, component, total);
+        if (problem) {
+            error = Refusal(path, component, *problem);
             return false;
         }
-        // Warnings (a time or mode that cannot be set) do not stop the unpacking.
-        int r = archive_write_header(disk.get(), entry);
-        int got = ARCHIVE_EOF;
+        const std::string file = dir + "/" + std::string(plain);
+        // A header warns when a time or mode cannot be set, which does not
+        // stop the unpacking; but the disk writer also reports a failed
+        // write of data as a warning, so any data result but OK ends it.
+        if (archive_write_header(disk.get(), entry) < ARCHIVE_WARN) {
+            error = WriteFailure(disk.get(), file);
+            return false;
+        }
         const void* block;
         size_t size;
         la_int64_t offset;
-        while (r >= ARCHIVE_WARN && (got = archive_read_data_block(in, &block, &size, &offset)) == ARCHIVE_OK)
-            r = static_cast<int>(archive_write_data_block(disk.get(), block, size, offset));
-        if (got != ARCHIVE_OK && got != ARCHIVE_EOF) {
-            error = path + ": " + std::string(component) + ": " + archive_error_string(in);
+        int got;
+        while ((got = archive_read_data_block(in, &block, &size, &offset)) == ARCHIVE_OK) {
+            if (archive_write_data_block(disk.get(), block, size, offset) < ARCHIVE_OK) {
+                error = WriteFailure(disk.get(), file);
+                return false;
+            }
+        }
+        if (got != ARCHIVE_EOF) {
+            error = Refusal(path, component, archive_error_string(in));
             return false;
         }
-        if (r >= ARCHIVE_WARN)
-            r = archive_write_finish_entry(disk.get());
-        if (r < ARCHIVE_WARN) {
-            const char* why = archive_error_string(disk.get());
-            error = dir + "/" + std::string(plain) + ": " + (why ? why : "cannot be written");
+        if (archive_write_finish_entry(disk.get()) < ARCHIVE_WARN) {
+            error = WriteFailure(disk.get(), file);
             return false;
         }
         return true;

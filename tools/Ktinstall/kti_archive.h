@@ -8,6 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "kti_components.h"
+#include "kti_links.h"
+
 namespace kti {
 
 // Whether the file is a readable archive with the member.
@@ -23,12 +26,16 @@ enum class EntryKind { File, Directory, Symlink, Hardlink, Other };
 // and anything but files, directories and links are refused.
 std::optional<std::string> EntryProblem(std::string_view name, EntryKind kind, std::string_view link);
 
-// Checks every entry of the component; `error` tells the first refusal.
-bool CheckComponent(const std::string& archive, std::string_view component, std::string& error);
+// Checks every entry of the component, and that it unpacks to no more than
+// the component list lets it; `error` tells the first refusal. Its links are
+// judged through `links`, which holds those of the components checked
+// before it, and then its own.
+bool CheckComponent(const std::string& archive, const Component& component, TreeLinks& links, std::string& error);
 
 // Unpacks the component under `dir` (an existing directory). Nothing is
-// written through a link, so nothing lands outside `dir`.
-bool ExtractComponent(const std::string& archive, std::string_view component, const std::string& dir,
+// written through a link, so nothing lands outside `dir`. Any write that
+// fails (a full disk) ends the unpacking; `error` names the file.
+bool ExtractComponent(const std::string& archive, const Component& component, const std::string& dir,
                       std::string& error);
 
 }  // namespace kti

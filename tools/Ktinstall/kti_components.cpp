@@ -1,6 +1,8 @@
 #include "kti_components.h"
 
 #include <cctype>
+#include <cstdlib>
+#include <string>
 
 namespace kti {
 
@@ -23,7 +25,15 @@ std::vector<Component> ParseComponents(std::string_view text)
             to++;
         if (to == from)
             continue;
-        Component c{std::string(line.substr(from, to - from)), ""};
+        Component c{std::string(line.substr(from, to - from)), "", 0};
+        // The sizes: the second number is the unpacked one.
+        const std::string numbers(line.substr(to, line.find('"', to) - to));
+        char* stop = nullptr;
+        strtoul(numbers.c_str(), &stop, 10);
+        const char* second = stop;
+        unsigned long unpacked = strtoul(second, &stop, 10);
+        if (stop != second && unpacked < (1ul << 40))
+            c.unpackedKBytes = unpacked;
         // The description runs from the first double quote to the line's
         // last character, which closes it.
         size_t quote = line.find('"');
@@ -32,6 +42,12 @@ std::vector<Component> ParseComponents(std::string_view text)
         list.push_back(c);
     }
     return list;
+}
+
+unsigned long long UnpackLimit(const Component& c)
+{
+    const unsigned long long announced = 1024ull * c.unpackedKBytes;
+    return announced + announced / 10 + 64 * 1024;
 }
 
 }  // namespace kti

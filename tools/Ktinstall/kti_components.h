@@ -1,6 +1,7 @@
 // The component list of a distribution, the archive member
 // "install/disk_req": one line per component, its file name in the archive,
-// two numbers (sizes, not used) and its description in double quotes:
+// its size in the archive and unpacked, in kbytes, and its description in
+// double quotes:
 //
 //   basic.tar.Z 812 2140 "Basic installation"
 #pragma once
@@ -17,7 +18,12 @@ inline constexpr size_t kMaxComponents = 9;  // ten entries with the empty one t
 struct Component {
     std::string file;
     std::string description;
+    unsigned long unpackedKBytes = 0;  // as announced; 0 when the line has none
 };
+
+// How much a component may unpack to: what the list announces, a tenth more
+// and 64 kbytes (blocks and rounding of a list made by another tool).
+unsigned long long UnpackLimit(const Component& c);
 
 std::vector<Component> ParseComponents(std::string_view text);
 

@@ -129,10 +129,12 @@ void CopyLanguageFiles(const std::string& locale)
 
 int InstallAndExit(const Installation& inst, Report report)
 {
-    // Every chosen component is looked at before anything is changed.
+    // Every chosen component is looked at before anything is changed, its
+    // links following those of the components before it.
+    TreeLinks links(inst.location);
     for (size_t i = 0; i < inst.components.size(); i++) {
         std::string error;
-        if (Chosen(inst, i) && !CheckComponent(inst.source, inst.components[i].file, error)) {
+        if (Chosen(inst, i) && !CheckComponent(inst.source, inst.components[i], links, error)) {
             report(error);
             return 1;
         }
@@ -140,7 +142,7 @@ int InstallAndExit(const Installation& inst, Report report)
     CleanupOldFiles(inst.location);
     for (size_t i = 0; i < inst.components.size(); i++) {
         std::string error;
-        if (Chosen(inst, i) && !ExtractComponent(inst.source, inst.components[i].file, inst.location, error)) {
+        if (Chosen(inst, i) && !ExtractComponent(inst.source, inst.components[i], inst.location, error)) {
             report(error);
             return 1;
         }
