@@ -65,7 +65,7 @@ constexpr Missing kMissing[] = {
 };
 
 Widget panels[2];  // "UiSmKtForm" and "UiSmLpfk"
-Widget strip, tooltip, modeToggle[2];
+Widget strip, tooltip, modeBox, modeToggle[2];
 Widget halves[2], line, faces[kFaces];
 Widget shiftLock, onTop, more;
 int uiSmKtOrientation = -1;  // none yet: the first update arranges
@@ -154,6 +154,27 @@ void CreateModeToggle(Widget form)
     // The LPFK side is built and kept up to date, but not offered here.
     XtSetSensitive(modeToggle[1], False);
     XtManageChild(box);
+    modeBox = box;
+}
+
+// The mode switch once its texts have changed. A toggle widens its margins
+// to make room for its indicator when its label is smaller (as with no text),
+// and does not narrow them again when the label grows; set afresh, the
+// margins are measured anew, as they were when the toggle was built. And the
+// radio box does not grow back with its toggles by itself: it is given the
+// width they now ask for.
+void FitModeSwitch(bool hidden)
+{
+    if (!hidden)
+        for (Widget t : modeToggle) {
+            Dimension top = 0, bottom = 0;
+            XtVaGetValues(t, XmNmarginTop, &top, XmNmarginBottom, &bottom, nullptr);
+            XtVaSetValues(t, XmNmarginTop, top + 1, XmNmarginBottom, bottom + 1, nullptr);
+            XtVaSetValues(t, XmNmarginTop, top, XmNmarginBottom, bottom, nullptr);
+        }
+    XtWidgetGeometry preferred{};
+    XtQueryGeometry(modeBox, nullptr, &preferred);
+    XtVaSetValues(modeBox, XmNwidth, preferred.width, nullptr);
 }
 
 void Beep()
@@ -283,6 +304,7 @@ int UiSm_FitTexts(Widget moreButton, const UiSmText* texts, int count)
         fit(texts[i]);
     for (const UiSmText& t : shared)
         fit(t);
+    FitModeSwitch(set < 0);
     return set;
 }
 

@@ -9,8 +9,10 @@
 #include <cstring>
 #include <filesystem>
 
+#include "uibuild.h"
 #include "uifilter.h"
 #include "uiktgen.h"
+#include "uism.h"
 
 using namespace qrvtest;
 
@@ -177,16 +179,108 @@ TEST_F(PanelTest, TextsShrinkThenVanishAsTheWindowGetsSmaller)
     Until([] { return false; }, Millis(300));  // the window keeps the size the user gave it
     EXPECT_EQ(UdUi_data.smallSize[0][0], 220);
     EXPECT_EQ(UdUi_data.smallSize[0][1], 230);
-    Shot("panel-small-shrunk");
 
     Resize(160, 150);
     EXPECT_EQ(fonts(), std::vector<std::string>(texts.size(), ""));
-    Shot("panel-small-tiny");
 
     Resize(250, 375);
     EXPECT_EQ(fonts(), full);
     EXPECT_EQ(gui::Label(W("*UiSmKtMore")), "More");
 }
+
+// Either small panel, either hand: the mode switch's texts and its box's
+// width follow the window down to nothing and come back with it.
+struct SwitchCase {
+    const char* name;
+    int side;  // 0 the device panel, 1 the LPFK panel
+    bool right;
+};
+
+void PrintTo(const SwitchCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ModeSwitchTexts : public PanelTest, public ::testing::WithParamInterface<SwitchCase> {
+protected:
+    // What the panel's window shows, pixel by pixel.
+    std::vector<char> Pixels()
+    {
+        gui::Settle(app);
+        Dimension w = 0, h = 0;
+        XtVaGetValues(shell, XmNwidth, &w, XmNheight, &h, nullptr);
+        XImage* image = XGetImage(UdUi_data.display, XtWindow(shell), 0, 0, w, h, AllPlanes, ZPixmap);
+        if (!image)
+            return {};
+        std::vector<char> out(image->data, image->data + image->bytes_per_line * image->height);
+        XDestroyImage(image);
+        return out;
+    }
+};
+
+TEST_P(ModeSwitchTexts, ReturnWhenTheWindowGrowsAgain)
+{
+    const SwitchCase& c = GetParam();
+    ASSERT_TRUE(Start(c.right ? std::vector<std::string>{"-right"} : std::vector<std::string>{}));
+    if (c.side) {
+        UiSm_ChangeModeCB(nullptr, UiData(1), nullptr);  // as a device button's mode change does
+        ASSERT_EQ(UdUi_data.activeScreen, UI_SCREEN_SMALL_LPFK);
+    }
+    Resize(250, 375);
+    Widget box = W("*UiSmModeForm"), toggles[2] = {W("*UiSmModeForm.Kinetrope"), W("*UiSmModeForm.LPFK")};
+    auto width = [&] {
+        Dimension w = 0;
+        XtVaGetValues(box, XmNwidth, &w, nullptr);
+        return static_cast<int>(w);
+    };
+    auto state = [&] {
+        std::vector<std::string> out;
+        for (Widget t : toggles)
+            out.push_back(gui::Label(t) + " in " + FontTag(t));
+        return out;
+    };
+    const std::vector<std::string> full = {"Kinetrope in UiTabFont", "LPFK in UiTabFont"},
+                                   small = {"Kinetrope in UiSmallFont", "LPFK in UiSmallFont"};
+    EXPECT_EQ(state(), full);
+    const int fullWidth = width();
+
+    // Through the 8-point stage and back: the reference for the way back
+    // from the smallest stage.
+    Resize(250, 220);
+    EXPECT_EQ(state(), small);
+    const int smallWidth = width();
+    EXPECT_LT(smallWidth, fullWidth);
+    const std::vector<char> shrunk = Pixels();
+    if (c.side == 0 && !c.right)
+        Shot("panel-small-shrunk");
+    Resize(250, 375);
+    EXPECT_EQ(state(), full);
+    EXPECT_EQ(width(), fullWidth);
+    const std::vector<char> grown = Pixels();
+
+    Resize(250, 220);
+    Resize(250, 140);
+    EXPECT_EQ(FontTag(toggles[0]), "");
+    EXPECT_EQ(FontTag(toggles[1]), "");
+    EXPECT_LT(width(), smallWidth);
+    if (c.side == 0 && !c.right)
+        Shot("panel-small-tiny");
+
+    Resize(250, 220);
+    EXPECT_EQ(state(), small);
+    EXPECT_EQ(width(), smallWidth);
+    EXPECT_TRUE(Pixels() == shrunk) << "the window does not look as it did at this size before";
+
+    Resize(250, 375);
+    EXPECT_EQ(state(), full);
+    EXPECT_EQ(width(), fullWidth);
+    EXPECT_TRUE(Pixels() == grown) << "the window does not look as it did at this size before";
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, ModeSwitchTexts,
+                         ::testing::Values(SwitchCase{"DeviceLeft", 0, false}, SwitchCase{"DeviceRight", 0, true},
+                                           SwitchCase{"LpfkLeft", 1, false}, SwitchCase{"LpfkRight", 1, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct DeviceCase {
     const char* name;
