@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include "cmdline.h"
+#include "journal.h"
 #include "mainloop.h"
+#include "notify.h"
 #include "startup.h"
 #include "trans.h"
 #include "udcom.h"
@@ -38,6 +40,12 @@ int main(int argc, char** argv)
         udCtlData.startedByInit = 1;
     }
     udCtlData.logToFile = udCtlData.startedByInit;
+    // Started by a service manager into its journal: every line goes there,
+    // errors included, instead of /tmp.
+    if (StderrIsJournal()) {
+        UdCtlLogToJournal(true);
+        udCtlData.errorsEnabled = 1;
+    }
 
     InitSignalHandler();
     devInfo.tryFamilyA = 1;
@@ -60,11 +68,8 @@ int main(int argc, char** argv)
 
     UdUiInit(&ctlFuncs, version, &args, &uiInfo);
     CloseTrialConnection();
-    if (!uiInfo.display) {
-        // The display went away between the check and the panel's own connection.
-        UdCtlErrorf("No connection to Xserver %s - aborting", udCtlData.displayName);
-        exit(1);
-    }
+    if (!uiInfo.display)  // the display went away between the check and the panel's own connection
+        UdCtlFatal(1, nullptr, "No connection to Xserver %s - aborting", udCtlData.displayName);
 
     startEvent.kind = UD_EVENT_HANDEDNESS;
     startEvent.value = devInfo.rightHanded;
@@ -88,5 +93,9 @@ int main(int argc, char** argv)
     if (!udCtlData.demoMode)
         UdCtlBeep("CcCc");
 
+    if (udCtlData.demoMode)
+        NotifyDemo();
+    else
+        NotifyServing(devInfo.model, devInfo.devicePath);
     RunMainLoop(&uiInfo, xfd);
 }

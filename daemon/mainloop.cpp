@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <sys/select.h>
 
+#include "notify.h"
 #include "trans.h"
 #include "udcom.h"
 #include "udctl.h"
@@ -80,7 +81,7 @@ void ServeDevice()
 // from time to time while X is served as before.
 void LoseDevice()
 {
-    UdCtlErrorf("Lost the device on serial port %s", devInfo.devicePath);
+    UdCtlWarnf("Lost the device on serial port %s", devInfo.devicePath);
     UdDevClose();
     devInfo.fd = -1;
     deviceLost = true;
@@ -88,6 +89,7 @@ void LoseDevice()
     // Another program may take the port meanwhile: that is no reason to end.
     UdComExitWhenLocked(0);
     nextReopen = Clock::now() + kReopenInterval;
+    NotifyWaitingForDevice(devInfo.devicePath);
 }
 
 void ReopenDevice()
@@ -100,12 +102,13 @@ void ReopenDevice()
         return;
     if (UdDevOpen(&devInfo) != 0) {
         if (UdComPortLocked() && !lockReported)
-            UdCtlErrorf("Serial port %s is locked by another program", devInfo.devicePath);
+            UdCtlWarnf("Serial port %s is locked by another program", devInfo.devicePath);
         lockReported = lockReported || UdComPortLocked();
         return;
     }
     deviceLost = false;
     UdCtlLogf("UdCtl: Found the device again on serial port %s", devInfo.devicePath);
+    NotifyServing(devInfo.model, devInfo.devicePath);
     event = UdEvent{};
     event.kind = UD_EVENT_HANDEDNESS;
     event.value = devInfo.rightHanded;
@@ -153,7 +156,7 @@ bool ServeRequests()
 void ReportDroppedCommands()
 {
     if (UdComTakeDropped() > 0 && !dropReported) {
-        UdCtlErrorf("The line to the device on %s is backed up: dropping commands for it", devInfo.devicePath);
+        UdCtlWarnf("The line to the device on %s is backed up: dropping commands for it", devInfo.devicePath);
         dropReported = true;
     }
     if (UdComPending() == 0)

@@ -9,9 +9,10 @@
 #include <pwd.h>
 #include <string>
 #include <unistd.h>
-#include <utmp.h>
 
-#include "sysroot.h"
+#include "notify.h"
+#include "portreason.h"
+#include "seat.h"
 #include "udcom.h"
 #include "udctl.h"
 
@@ -29,29 +30,21 @@ bool DisplayAnswers(const char* name)
     return trialDisplay != nullptr;
 }
 
+// The start-up's waits. QRV_TEST_STARTUP_DIVISOR divides them, so that a
+// test can watch the whole wait for a user go by.
+void StartupPause(int milliseconds)
+{
+    static const int divisor = [] {
+        const char* d = getenv("QRV_TEST_STARTUP_DIVISOR");
+        int n = d ? atoi(d) : 1;
+        return n >= 1 ? n : 1;
+    }();
+    UdSleep(milliseconds / divisor);
+}
+
 void SetHome(const char* dir)
 {
     snprintf(udCtlData.homeDir, sizeof udCtlData.homeDir, "%s", dir);
-}
-
-// The user of the first live login record on the console, or "".
-std::string ConsoleUser()
-{
-    std::string records = qrv::SysPath(qrv::kUtmp);
-    utmpname(records.c_str());
-    setutent();
-    std::string user;
-    while (const struct utmp* u = getutent()) {
-        if (u->ut_type != USER_PROCESS || strncmp(u->ut_line, "console", sizeof u->ut_line) != 0)
-            continue;
-        std::string name(u->ut_user, strnlen(u->ut_user, sizeof u->ut_user));
-        if (name.empty() || name == "LOGIN")
-            continue;
-        user = name;
-        break;
-    }
-    endutent();
-    return user;
 }
 
 enum class Identity { Taken, Kept, Failed };
@@ -88,46 +81,52 @@ void InitSignalHandler()
 
 void CommandLineStartup()
 {
-    if (!udCtlData.demoMode && UdDevOpen(&devInfo) != 0) {
-        UdCtlErrorf("Could not open serial port %s", devInfo.devicePath);
-        exit(1);
-    }
+    UdComExitWhenLocked(0);  // a port held by another program is reported below
+    if (!udCtlData.demoMode && UdDevOpen(&devInfo) != 0)
+        UdCtlFatal(UdComPortLocked() ? -1 : 1, PortFailureReason(devInfo.devicePath).c_str(),
+                   "Could not open serial port %s", devInfo.devicePath);
     const char* display = getenv("DISPLAY");
     udCtlData.displayName = display ? display : ":0";
 
     UdCtlLogf("UdCtl: calling XOpenDisplay with display=%s\n", udCtlData.displayName);
     bool answers = DisplayAnswers(udCtlData.displayName);
     UdCtlLogf("UdCtl: called XOpenDisplay with display=%s\n", udCtlData.displayName);
-    if (!answers) {
-        UdCtlErrorf("No connection to Xserver %s - aborting", udCtlData.displayName);
-        exit(1);
-    }
+    if (!answers)
+        UdCtlFatal(1, nullptr, "No connection to Xserver %s - aborting", udCtlData.displayName);
     const char* home = getenv("HOME");
     SetHome(home ? home : "/");
 }
 
 void InittabStartup()
 {
-    UdSleep(15000);
+    // A service manager waits for the daemon's word before it counts it as
+    // started: the wait for the device may be long.
+    NotifyWaitingForDevice(devInfo.devicePath);
+    StartupPause(15000);
     while (UdDevOpen(&devInfo) != 0)
-        UdSleep(3000);
+        StartupPause(3000);
     udCtlData.displayName = ":0";
-    for (int round = 0; round < 18; round++) {
+    NotifyWaitingForUser(udCtlData.displayName);
+    // Nobody may log in for a long time. Ending would only have init or the
+    // unit start the daemon again, and the wait again: it says so once and
+    // goes on waiting.
+    for (int round = 0;; round++) {
         int adopted = SetXAuth();
         if (DisplayAnswers(udCtlData.displayName) && adopted == 1) {
-            UdSleep(7000);
+            StartupPause(7000);
             return;
         }
         CloseTrialConnection();
-        UdSleep(10000);
+        if (round == 17)
+            UdCtlErrorMessage("Unable to connect to X server after 3 minutes");
+        StartupPause(10000);
     }
-    UdCtlErrorMessage("Unable to connect to X server after 3 minutes");
-    exit(-1);
 }
 
 int SetXAuth()
 {
-    std::string user = ConsoleUser();
+    const SeatUser seat = FindSeatUser(udCtlData.displayName);
+    const std::string& user = seat.name;
     if (user.empty())
         return 0;
     const passwd* pw = getpwnam(user.c_str());
@@ -135,12 +134,17 @@ int SetXAuth()
         return 0;
     SetHome(pw->pw_dir);
     setenv("HOME", udCtlData.homeDir, 1);
+    // The session's own cookie file, or the one in the user's home.
+    if (seat.xauthority.empty())
+        unsetenv("XAUTHORITY");
+    else
+        setenv("XAUTHORITY", seat.xauthority.c_str(), 1);
     switch (BecomeUser(pw)) {
     case Identity::Taken:
         break;
     case Identity::Kept: {
         const passwd* self = getpwuid(getuid());
-        UdCtlErrorf("Could not take the identity of user %s, going on as user %s", user.c_str(),
+        UdCtlWarnf("Could not take the identity of user %s, going on as user %s", user.c_str(),
                     self ? self->pw_name : std::to_string(getuid()).c_str());
         break;
     }

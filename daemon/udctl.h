@@ -39,6 +39,20 @@ const char* UdCtlLogMessage(const char* text);
 void UdCtlErrorMessage(const char* text);
 void UdCtlLogf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void UdCtlErrorf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Errors the daemon goes on from: reported like errors, as warnings in the
+// journal. What the daemon is doing (the device found or waited for): in
+// the journal only.
+void UdCtlWarnf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void UdCtlInfof(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// A failure the daemon cannot start from: one line, the text and the reason
+// when there is one ("...: No such file or directory"), on standard error
+// whatever the reporting options, and in the log; then exit with status.
+[[noreturn]] void UdCtlFatal(int status, const char* reason, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
+// Every line goes to standard error with its journal priority prefix,
+// instead of standard error or /tmp plain.
+void UdCtlLogToJournal(bool on);
+bool UdCtlLogsToJournal();
 
 // Appends text and a newline to the log file at path in one write. A link,
 // anything but a regular file, a file of another user or one with a second

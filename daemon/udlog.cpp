@@ -1,7 +1,9 @@
-// The daemon's two reporting routines. Each message is one line, written
-// with one call, to standard error or to a file in /tmp that is opened and
-// closed again for every line (so that log files can be removed at any time).
+// The daemon's reporting routines. Each message is one line, written with
+// one call, to standard error (with its priority prefix when that is the
+// journal) or to a file in /tmp that is opened and closed again for every
+// line (so that log files can be removed at any time).
 #include <cerrno>
+#include <cstdlib>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -10,9 +12,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "journal.h"
 #include "udctl.h"
 
 namespace {
+
+bool toJournal = false;
 
 bool WriteAll(int fd, const std::string& line)
 {
@@ -32,8 +37,12 @@ bool WriteAll(int fd, const std::string& line)
 // can be opened. The daemon may run as root in a world-writable /tmp, so a
 // file is never followed through a link, and only written when it is ours
 // alone: a regular file of the effective user with no second name.
-void Report(const char* text, const char* primary, const char* fallback)
+void Report(LogPriority priority, const char* text, const char* primary, const char* fallback)
 {
+    if (toJournal) {
+        WriteAll(STDERR_FILENO, std::string(JournalPrefix(priority)) + text + '\n');
+        return;
+    }
     if (!udCtlData.logToFile) {
         WriteAll(STDERR_FILENO, std::string(text) + '\n');
         return;
@@ -70,7 +79,7 @@ const char* UdCtlLogMessage(const char* text)
     char primary[64], fallback[64];
     snprintf(primary, sizeof primary, "/tmp/ktrope.txt.%d", static_cast<int>(getpid()));
     snprintf(fallback, sizeof fallback, "/tmp/ktrope.user.%d", static_cast<int>(getpid()));
-    Report(text, primary, fallback);
+    Report(LogPriority::Debug, text, primary, fallback);
     return text;
 }
 
@@ -78,7 +87,17 @@ void UdCtlErrorMessage(const char* text)
 {
     if (udCtlData.errorsEnabled != 1)
         return;
-    Report(text, "/tmp/ktrope.txt", "/tmp/ktrope.user");
+    Report(LogPriority::Error, text, "/tmp/ktrope.txt", "/tmp/ktrope.user");
+}
+
+void UdCtlLogToJournal(bool on)
+{
+    toJournal = on;
+}
+
+bool UdCtlLogsToJournal()
+{
+    return toJournal;
 }
 
 void UdCtlLogf(const char* format, ...)
@@ -101,4 +120,54 @@ void UdCtlErrorf(const char* format, ...)
     std::string text = Format(format, ap);
     va_end(ap);
     UdCtlErrorMessage(text.c_str());
+}
+
+namespace {
+
+void ReportError(LogPriority priority, const char* format, va_list ap)
+{
+    if (udCtlData.errorsEnabled != 1)
+        return;
+    std::string text = Format(format, ap);
+    Report(priority, text.c_str(), "/tmp/ktrope.txt", "/tmp/ktrope.user");
+}
+
+}  // namespace
+
+void UdCtlWarnf(const char* format, ...)
+{
+    va_list ap;
+    va_start(ap, format);
+    ReportError(LogPriority::Warning, format, ap);
+    va_end(ap);
+}
+
+void UdCtlInfof(const char* format, ...)
+{
+    if (!toJournal)
+        return;  // the daemon's status is news to a service's log, not to a terminal
+    va_list ap;
+    va_start(ap, format);
+    ReportError(LogPriority::Info, format, ap);
+    va_end(ap);
+}
+
+void UdCtlFatal(int status, const char* reason, const char* format, ...)
+{
+    va_list ap;
+    va_start(ap, format);
+    std::string line = Format(format, ap);
+    va_end(ap);
+    if (reason && *reason)
+        line += std::string(": ") + reason;
+    // Whoever started the daemon reads standard error: the line goes there
+    // whatever the reporting options, and only once when the log is there too.
+    const bool logIsStderr = toJournal || (udCtlData.errorsEnabled == 1 && !udCtlData.logToFile);
+    if (logIsStderr)
+        Report(LogPriority::Error, line.c_str(), "", "");
+    else {
+        UdCtlErrorMessage(line.c_str());
+        WriteAll(STDERR_FILENO, line + '\n');
+    }
+    exit(status);
 }

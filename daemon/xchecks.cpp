@@ -40,9 +40,9 @@ void CheckDaemon()
     for (unsigned i = 0; i < count; i++) {
         if (!NamedDaemonWindow(display, children[i]))
             continue;
-        UdCtlErrorMessage("There is another Qorvane daemon running");
         if (udCtlData.multiDaemon != 1)
-            exit(-1);
+            UdCtlFatal(-1, nullptr, "There is another Qorvane daemon running");
+        UdCtlErrorMessage("There is another Qorvane daemon running");
     }
 }
 

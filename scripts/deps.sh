@@ -8,7 +8,9 @@ qrv_packages=(
     libx11-dev libx11-xcb-dev libxt-dev libmotif-dev libxpm-dev libxtst-dev libgl-dev libglu1-mesa-dev libarchive-dev
     xfonts-base xfonts-75dpi xfonts-100dpi
     xvfb x11-apps x11-utils netpbm
-    dpkg-dev file man-db systemd
+    dpkg-dev file man-db systemd libsystemd-dev
+    # the Debian packages: their build, their checks
+    debhelper lintian desktop-file-utils
     # ktdemo: Mesa's software renderer, for OpenGL on Xvfb
     libgl1-mesa-dri
 )

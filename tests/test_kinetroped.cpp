@@ -164,20 +164,46 @@ TEST_F(DaemonTest, InvalidArgumentsEndTheDaemon)
     }
 }
 
-TEST_F(DaemonTest, MissingDeviceEndsAStartByHand)
-{
-    Process p({kDaemon, "-e", "-d", "/nonexistent/tty"}, {Env()});
-    EXPECT_EQ(p.wait(), 1);
-    EXPECT_EQ(p.err(), "Could not open serial port /nonexistent/tty\n");
-}
-
-TEST_F(DaemonTest, MissingDisplayEndsAStartByHand)
+// A start that cannot go on says why on standard error in one line, whatever
+// the reporting options, and only once when errors go there anyway.
+TEST_F(DaemonTest, FatalStartErrorsReachStandardError)
 {
     // A display whose socket cannot exist: no other test's server can take its place.
     const std::string gone = home / "no-such-server:0";
-    Process p({kDaemon, "-demo", "-e"}, {Env({"DISPLAY=" + gone})});
+    const std::string noPort = "Could not open serial port /nonexistent/tty: No such file or directory\n";
+    const std::string noDisplay = "No connection to Xserver " + gone + " - aborting\n";
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {{"-d", "/nonexistent/tty"}, noPort},
+        {{"-e", "-d", "/nonexistent/tty"}, noPort},
+        {{"-demo"}, noDisplay},
+        {{"-demo", "-e"}, noDisplay},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> argv{kDaemon};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        Process p(argv, {Env({"DISPLAY=" + gone})});
+        EXPECT_EQ(p.wait(), 1) << c.err;
+        EXPECT_EQ(p.err(), c.err);
+    }
+    // Written to the log file as well, when that is where errors go.
+    std::string token = Unique();
+    Process p({kDaemon, "-E", "-d", "/nonexistent/" + token}, {Env()});
     EXPECT_EQ(p.wait(), 1);
-    EXPECT_EQ(p.err(), "No connection to Xserver " + gone + " - aborting\n");
+    const std::string line = "Could not open serial port /nonexistent/" + token + ": No such file or directory\n";
+    EXPECT_EQ(p.err(), line);
+    EXPECT_NE(ReadFile("/tmp/ktrope.txt").find(line), std::string::npos);
+}
+
+// A port that is there but answers nothing is told apart from one that is not.
+TEST_F(DaemonTest, SilentPortIsNamedAsSuch)
+{
+    PtyPair pty;
+    Process p({kDaemon, "-d", pty.slavePath()}, {Env({"DISPLAY"})});
+    EXPECT_EQ(p.wait(60s), 1);
+    EXPECT_EQ(p.err(), "Could not open serial port " + pty.slavePath() + ": no Kinetrope answers on it\n");
 }
 
 // ---- on a private X server ----
@@ -212,9 +238,11 @@ TEST_F(OnXTest, DemoLoopWatchesOnlyTheDisplay)
 TEST_F(OnXTest, AnotherDaemonsWindowEndsTheStart)
 {
     NamedWindow other(x.display(), "ktroped_XCM");
-    Process p({kDaemon, "-demo", "-e"}, {Env({x.env()})});
-    EXPECT_EQ(p.wait(), 255);
-    EXPECT_EQ(p.err(), "There is another Qorvane daemon running\n");
+    for (const char* errors : {"-e", "-nobeep"}) {  // with and without error reporting
+        Process p({kDaemon, "-demo", errors}, {Env({x.env()})});
+        EXPECT_EQ(p.wait(), 255);
+        EXPECT_EQ(p.err(), "There is another Qorvane daemon running\n");
+    }
 
     Process multi({kDaemon, "-demo", "-e", "-multidaemon"}, {Env({x.env()})});
     ASSERT_TRUE(WaitInLoop(multi)) << multi.err();
@@ -328,6 +356,47 @@ TEST_F(OnXTest, MessagesSkipAFilePreparedByAnotherUser)
     EXPECT_NE(logged.find("UdCtl: Home directory: " + home.path() + "\n"), std::string::npos) << logged;
 }
 
+// ---- under a service manager ----
+
+// Standard error made the journal's stream: JOURNAL_STREAM names its device
+// and inode, as the service manager sets it.
+std::vector<std::string> InJournal(std::vector<std::string> args)
+{
+    std::vector<std::string> argv{"/bin/sh", "-c",
+                                  "JOURNAL_STREAM=$(stat -L -c %d:%i /dev/stderr) exec \"$@\"", "sh", kDaemon};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return argv;
+}
+
+TEST_F(OnXTest, LinesGoToTheJournalWithTheirPriority)
+{
+    NamedWindow other(x.display(), "ktroped_XCM");  // an error it goes on from
+    Process p(InJournal({"-demo", "-debug", "-multidaemon"}), {Env({x.env()})});
+    ASSERT_TRUE(WaitInLoop(p)) << p.err();
+    ASSERT_TRUE(WaitFor([&] { return p.err().find("<6>running without a device\n") != std::string::npos; }))
+        << p.err();
+    const std::string err = p.err();
+    EXPECT_NE(err.find("<7>UdCtl: Home directory: " + home.path() + "\n"), std::string::npos) << err;
+    EXPECT_NE(err.find("<3>There is another Qorvane daemon running\n"), std::string::npos) << err;
+    std::istringstream lines(err);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty())  // debug texts of their own end in a newline
+            EXPECT_TRUE(line.size() > 3 && line[0] == '<' && line[2] == '>') << line;
+    }
+    const std::string pid = std::to_string(p.pid());
+    EXPECT_FALSE(Exists("/tmp/ktrope.txt." + pid));
+    EXPECT_FALSE(Exists("/tmp/ktrope.user." + pid));
+
+    // A fatal error is one line there too; a stream that is not standard
+    // error's is no journal.
+    Process fatal(InJournal({"-d", "/nonexistent/tty"}), {Env()});
+    EXPECT_EQ(fatal.wait(), 1);
+    EXPECT_EQ(fatal.err(), "<3>Could not open serial port /nonexistent/tty: No such file or directory\n");
+    Process elsewhere({kDaemon, "-d", "/nonexistent/tty"}, {Env({"JOURNAL_STREAM=1:2"})});
+    EXPECT_EQ(elsewhere.wait(), 1);
+    EXPECT_EQ(elsewhere.err(), "Could not open serial port /nonexistent/tty: No such file or directory\n");
+}
+
 // ---- started by init ----
 
 // Starts the daemon as a child of process 1 of a new PID namespace, as init
@@ -362,11 +431,13 @@ TEST_F(OnXTest, LocalStartsByHandUnderInit)
     NamedWindow other(x.display(), "ktroped_XCM");
     // By hand it checks $DISPLAY at once and meets the other daemon's window;
     // a start by init would wait for the device first.
+    // Its errors go to /tmp as under init, and this one, which ends the
+    // start, to standard error as well.
     auto p = StartUnderInit({"-local", "-demo", "-e"}, Env({x.env()}));
     if (!p)
         GTEST_SKIP() << "no PID namespaces here";
     EXPECT_EQ(p->wait(), 255);
-    EXPECT_EQ(p->err(), "");
+    EXPECT_EQ(p->err(), "There is another Qorvane daemon running\n");
 }
 
 }  // namespace

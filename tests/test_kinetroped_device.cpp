@@ -14,6 +14,8 @@
 #include <poll.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -105,6 +107,59 @@ TEST_F(DeviceDaemonTest, LostDeviceIsLookedForAgain)
     EXPECT_TRUE(daemon->running());
 }
 
+// The service manager's end of the daemon's notifications: a datagram
+// socket that NOTIFY_SOCKET names.
+class NotifySocket {
+public:
+    explicit NotifySocket(const TempDir& dir) : path_(dir / "notify")
+    {
+        fd_ = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path_.c_str());
+        if (bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0)
+            throw std::runtime_error("bind " + path_);
+    }
+    ~NotifySocket() { close(fd_); }
+    std::string env() const { return "NOTIFY_SOCKET=" + path_; }
+    // Waits for a message holding the text; every message up to it is kept.
+    bool waitFor(const std::string& text, Millis timeout = 20s)
+    {
+        return WaitFor([&] {
+            char buffer[4096];
+            ssize_t n;
+            while ((n = recv(fd_, buffer, sizeof buffer, MSG_DONTWAIT)) > 0)
+                messages_.emplace_back(buffer, static_cast<size_t>(n));
+            return std::any_of(messages_.begin(), messages_.end(),
+                               [&](const std::string& m) { return m.find(text) != std::string::npos; });
+        }, timeout);
+    }
+    const std::vector<std::string>& messages() const { return messages_; }
+
+private:
+    std::string path_;
+    int fd_ = -1;
+    std::vector<std::string> messages_;
+};
+
+// A service manager hears that the daemon is ready and what it is doing, in
+// words for its status line, as the device comes and goes.
+TEST_F(DeviceDaemonTest, TellsTheServiceManagerItsStatus)
+{
+    NotifySocket manager(home);
+    auto sim = std::make_unique<Ktsim>(home, "K520");
+    const std::string link = sim->link();
+    auto daemon = std::make_unique<Process>(std::vector<std::string>{kDaemon, "-d", link},
+                                            Process::Options{{x.env(), "HOME=" + home.path(),
+                                                              "QRV_SYSROOT=" + home.path(), manager.env()}});
+    ASSERT_TRUE(manager.waitFor("READY=1\nSTATUS=serving a Kinetrope K520 on " + link)) << daemon->err();
+    sim->process().kill(SIGKILL);
+    sim->process().wait();
+    EXPECT_TRUE(manager.waitFor("READY=1\nSTATUS=waiting for a Kinetrope on " + link));
+    EXPECT_TRUE(daemon->running());
+    EXPECT_EQ(daemon->err(), "");
+}
+
 // While the device is away another program may take its port: the daemon
 // says so once, keeps looking, and takes the device when the lock goes.
 TEST_F(DeviceDaemonTest, LockedPortIsTriedAgain)
@@ -148,9 +203,10 @@ TEST_F(DeviceDaemonTest, LockedPortIsTriedAgain)
 // server (its socket bound at /tmp/.X11-unix/X0).
 class StartedByInit {
 public:
-    StartedByInit(const Xvfb& x, std::vector<std::string> argv, const std::string& root, const std::string& errors)
+    StartedByInit(const Xvfb& x, std::vector<std::string> argv, const std::string& root, const std::string& errors,
+                  std::vector<std::string> env = {})
     {
-        std::vector<std::string> env{"PATH=/usr/bin:/bin", "QRV_SYSROOT=" + root};
+        env.insert(env.end(), {"PATH=/usr/bin:/bin", "QRV_SYSROOT=" + root});
         for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
             if (const char* value = getenv(name))
                 env.push_back(std::string(name) + "=" + value);
@@ -240,6 +296,28 @@ private:
     std::optional<int> ended_;
 };
 
+void WriteLogin(const std::string& root, const char* line, const char* user)
+{
+    std::filesystem::create_directories(root + "/var/run");
+    struct utmp u {};
+    u.ut_type = USER_PROCESS;
+    strncpy(u.ut_line, line, sizeof u.ut_line);
+    strncpy(u.ut_user, user, sizeof u.ut_user);
+    std::ofstream(root + "/var/run/utmp", std::ios::binary).write(reinterpret_cast<const char*>(&u), sizeof u);
+}
+
+// JOURNAL_STREAM naming the file that is to be the daemon's standard error.
+std::string JournalStreamOf(const std::string& path)
+{
+    WriteFile(path, "");
+    struct stat st {};
+    stat(path.c_str(), &st);
+    return "JOURNAL_STREAM=" + std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
+}
+
+// The start-up's waits a hundred times shorter.
+const std::string kQuickStart = "QRV_TEST_STARTUP_DIVISOR=100";
+
 // Root logged in at the console: the daemon takes root's identity and
 // serves the device, instead of ending and being started again for ever.
 TEST_F(DeviceDaemonTest, StartedByInitWithRootAtTheConsole)
@@ -247,14 +325,7 @@ TEST_F(DeviceDaemonTest, StartedByInitWithRootAtTheConsole)
     if (geteuid() != 0)
         GTEST_SKIP() << "needs root for namespaces and identities";
     const std::string root = home / "root";
-    std::filesystem::create_directories(root + "/var/run");
-    {
-        struct utmp u {};
-        u.ut_type = USER_PROCESS;
-        strncpy(u.ut_line, "console", sizeof u.ut_line);
-        strncpy(u.ut_user, "root", sizeof u.ut_user);
-        std::ofstream(root + "/var/run/utmp", std::ios::binary).write(reinterpret_cast<const char*>(&u), sizeof u);
-    }
+    WriteLogin(root, "console", "root");
     Ktsim sim(home, "K520");
     const std::string errors = home / "daemon.err";
     StartedByInit daemon(x, {kDaemon, "-d", sim.link()}, root, errors);
@@ -271,6 +342,52 @@ TEST_F(DeviceDaemonTest, StartedByInitWithRootAtTheConsole)
     XClient app(x.display());
     EXPECT_NE(app.daemonWindow(5s), 0u) << "it serves display :0";
     EXPECT_FALSE(daemon.ended());
+}
+
+// A display manager's login record (line ":0", no "console" line) names the
+// user at the desk.
+TEST_F(DeviceDaemonTest, StartedByInitFindsTheUserOfTheDisplay)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root for namespaces and identities";
+    const std::string root = home / "root";
+    WriteLogin(root, ":0", "root");
+    Ktsim sim(home, "K520");
+    const std::string errors = home / "daemon.err";
+    StartedByInit daemon(x, {kDaemon, "-d", sim.link()}, root, errors, {kQuickStart, JournalStreamOf(errors)});
+    ASSERT_TRUE(daemon.started());
+    ASSERT_TRUE(WaitFor([&] { return daemon.ended() || IndexOf(sim.received(), "BCcCcA\r") >= 0; }, 30s))
+        << ReadFile(errors);
+    EXPECT_FALSE(daemon.ended()) << ReadFile(errors);
+    XClient app(x.display());
+    EXPECT_NE(app.daemonWindow(5s), 0u) << "it serves display :0";
+    EXPECT_NE(ReadFile(errors).find("<6>serving a Kinetrope K520 on " + sim.link() + "\n"), std::string::npos)
+        << ReadFile(errors);
+}
+
+// Nobody logged in: the daemon says so after its three minutes and goes on
+// waiting, instead of ending for init or the unit to start it again.
+TEST_F(DeviceDaemonTest, StartedByInitWaitsForAUserWithoutEnding)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root for namespaces and identities";
+    const std::string root = home / "root";
+    std::filesystem::create_directories(root);  // no login records at all
+    Ktsim sim(home, "K520");
+    const std::string errors = home / "daemon.err";
+    StartedByInit daemon(x, {kDaemon, "-d", sim.link()}, root, errors, {kQuickStart, JournalStreamOf(errors)});
+    ASSERT_TRUE(daemon.started());
+    const std::string gaveUp = "<3>Unable to connect to X server after 3 minutes\n";
+    ASSERT_TRUE(WaitFor([&] { return daemon.ended() || ReadFile(errors).find(gaveUp) != std::string::npos; }, 30s))
+        << ReadFile(errors);
+    // Three more minutes' worth of rounds.
+    const std::string waiting = "<6>waiting for a user on display :0\n";
+    EXPECT_FALSE(WaitFor([&] { return daemon.ended().has_value(); }, 2s)) << ReadFile(errors);
+    const std::string log = ReadFile(errors);
+    EXPECT_NE(log.find(waiting), std::string::npos) << log;
+    EXPECT_EQ(log.find(gaveUp), log.rfind(gaveUp)) << "said once";
+    XClient app(x.display());
+    EXPECT_EQ(app.daemonWindow(0ms), 0u);
 }
 
 }  // namespace

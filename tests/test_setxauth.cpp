@@ -114,6 +114,38 @@ TEST(SetXAuth, NoConsoleUserChangesNothing)
     EXPECT_EQ(rc, 0);
 }
 
+// Display managers record the display (":0"), not "console": with no
+// console line, the line of the daemon's display names the user, whose home
+// then holds the X cookie (not a file the daemon's own environment named).
+TEST(SetXAuth, DisplayLineWithoutAConsoleLine)
+{
+    const passwd* me = getpwuid(getuid());
+    ASSERT_NE(me, nullptr);
+    const std::string name = me->pw_name, home = me->pw_dir;
+    struct Case {
+        const char* line;
+        int adopted;
+    } cases[] = {{":0", 1}, {":1", 0}, {"tty7", 0}};
+    for (const Case& c : cases) {
+        TempDir root;
+        WriteLoginRecords(root.path(), {{USER_PROCESS, c.line, name.c_str()}});
+        int rc = InChild(
+            root.path(),
+            [&](int adopted) {
+                if (adopted != c.adopted)
+                    return 1;
+                if (adopted && (home != udCtlData.homeDir || getenv("XAUTHORITY")))
+                    return 2;
+                return 0;
+            },
+            [] {
+                udCtlData.displayName = ":0";
+                setenv("XAUTHORITY", "/elsewhere/.Xauthority", 1);
+            });
+        EXPECT_EQ(rc, 0) << c.line;
+    }
+}
+
 // Root logged in at the console is who the daemon started by init is to
 // run as: it goes on as root.
 TEST(SetXAuth, RootAtTheConsoleIsAdopted)
