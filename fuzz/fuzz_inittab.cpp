@@ -29,6 +29,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (PortLinesOff(lines, port).size() != lines.size())
         abort();
 
+    // A port name let in is a plain, short path under /dev/ without a ".." step.
+    std::string name = lines.empty() ? "" : lines.back();
+    if (IsPortName(name) && (name.rfind("/dev/", 0) != 0 || name.size() > kMaxPortName || !IsPlainWord(name) ||
+                             ("/" + name + "/").find("/../") != std::string::npos))
+        abort();
+
     if (IsPlainWord(port)) {
         Lines added = WithoutDaemonLines(lines);
         added.push_back(EnabledLine("/etc/Qorvane/kinetroped", port, "-nb "));

@@ -16,6 +16,12 @@ using namespace qrvtest;
 namespace {
 
 const std::string kKtconfig = Program("Ktconfig");
+
+// The simulated device's own port: a terminal under /dev/, as ports must be.
+std::string PortOf(const Ktsim& sim)
+{
+    return std::filesystem::read_symlink(sim.link());
+}
 const std::string kTail = " </dev/null >/dev/null 2>&1";
 const std::string kDaemon = "/etc/Qorvane/kinetroped";
 
@@ -58,7 +64,7 @@ const std::string kKept =
 TEST_F(KtconfigTest, EnableWritesTheDaemonsLine)
 {
     Ktsim sim(dir, "K520");
-    const std::string port = sim.link();
+    const std::string port = PortOf(sim);
     struct Case {
         std::vector<std::string> args;
         std::string line, out;
@@ -97,16 +103,16 @@ TEST_F(KtconfigTest, FirmwareModeShowsTheReconfiguration)
 {
     Ktsim sim(dir, "K520");
     root.Write("/etc/inittab", kTable);
-    auto p = Run({"enable", "firmware", sim.link()}, "\n");
+    auto p = Run({"enable", "firmware", PortOf(sim)}, "\n");
     EXPECT_EQ(p->wait(), 0);
-    EXPECT_EQ(Table(), kKept + "ktpd:234:respawn:" + kDaemon + " -soft5080 -d " + sim.link() + kTail + "\n");
+    EXPECT_EQ(Table(), kKept + "ktpd:234:respawn:" + kDaemon + " -soft5080 -d " + PortOf(sim) + kTail + "\n");
     EXPECT_EQ(p->out().find("THE KINETROPE ITSELF MUST BE RECONFIGURED"), 0u) << p->out();
 }
 
 TEST_F(KtconfigTest, NoDeviceOnThePortStillFreesIt)
 {
     Ktsim sim(dir, "silent");
-    const std::string port = sim.link();
+    const std::string port = PortOf(sim);
     const std::string getty = "T9:23:respawn:/sbin/getty -L " + port.substr(5) + " 9600 vt100";
     root.Write("/etc/inittab", kTable + getty + "\n");
     auto p = Run({"enable", "xcm", port});
@@ -194,42 +200,93 @@ TEST_F(KtconfigTest, DiagnosticsRunInATerminalWhileTheDaemonRestarts)
     EXPECT_EQ(Table(), on);
 }
 
+// A table that cannot be read or written: every command says what failed,
+// never that the daemon is starting, and ends with status 1.
 TEST_F(KtconfigTest, MissingOrUnreadableTable)
 {
-    // No table: every edit reports and creates nothing.
+    Ktsim sim(dir, "K520");  // a device answers: only the table fails
     struct Case {
         std::vector<std::string> args;
         std::string out;
     } cases[] = {
         {{"disable"}, "Can't kill running daemons\n"},
         {{"restart"}, "Can't kill running daemons\n"},
-        {{"enable", "xcm", "/dev/ttyQ9"}, "Can't kill ttys on serial port\nNo Kinetrope was found on serial port /dev/ttyQ9\n"},
+        {{"enable", "xcm", PortOf(sim)}, "Can't kill ttys on serial port\n"},
+        {{"enable", "firmware", PortOf(sim)}, "Can't kill ttys on serial port\n"},
+        {{"diagnostics", PortOf(sim)}, "Can't kill running daemons\n"},
     };
-    for (const Case& c : cases) {
-        auto p = Run(c.args);
-        EXPECT_EQ(p->out(), c.out) << c.args[0];
-        EXPECT_FALSE(Exists(root / "/etc/inittab"));
+    for (bool directory : {false, true}) {
+        // No table, then a directory in its place, which is left as it is.
+        if (directory)
+            std::filesystem::create_directories(root / "/etc/inittab");
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.args[0] + (directory ? " (directory)" : ""));
+            auto p = Run(c.args, "\n");
+            EXPECT_EQ(p->wait(), 1);
+            EXPECT_EQ(p->out(), c.out);
+            EXPECT_EQ(std::filesystem::is_directory(root / "/etc/inittab"), directory);
+            EXPECT_FALSE(Exists(root / "/etc/inittab.old"));
+        }
+        EXPECT_TRUE(root.calls().empty());
     }
     auto window = Run({});
-    EXPECT_EQ(window->wait(), 0);
+    EXPECT_EQ(window->wait(), 1);
     EXPECT_EQ(window->err(), "Could not open inittab\n");
-
-    // A table that cannot be read (here a directory) is left as it is.
-    std::filesystem::create_directories(root / "/etc/inittab");
-    auto disable = Run({"disable"});
-    EXPECT_EQ(disable->out(), "Can't kill running daemons\n");
-    EXPECT_TRUE(std::filesystem::is_directory(root / "/etc/inittab"));
-    EXPECT_FALSE(Exists(root / "/etc/inittab.old"));
-    EXPECT_TRUE(root.calls().empty());
 }
 
-TEST_F(KtconfigTest, PortNamesThatAreNotPlainPathsAreRefused)
+// What the window would have done cannot be done without a display.
+TEST_F(KtconfigTest, WindowWithoutADisplay)
 {
     root.Write("/etc/inittab", kTable);
-    auto p = Run({"enable", "xcm", "/dev/ttya;reboot"});
+    for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"status"}, {"enable", "xcm"}, {"diagnostics"}}) {
+        auto p = Run(args);
+        EXPECT_EQ(p->wait(), 1) << args.size();
+        EXPECT_EQ(p->err(), "Couldn't open X Display...Fatal\n");
+        EXPECT_EQ(Table(), kTable);
+    }
+}
+
+TEST_F(KtconfigTest, DiagnosticsWithoutATerminalProgram)
+{
+    const std::string on = "ktpd:234:respawn:" + kDaemon + " -d /dev/ttya" + kTail + "\n";
+    root.Write("/etc/inittab", on);
+    auto p = std::make_unique<Process>(std::vector<std::string>{kKtconfig, "diagnostics", "/dev/ttyb"},
+                                       Process::Options{{root.env(), "PATH=" + root.binDir(), "DISPLAY"}});
     EXPECT_EQ(p->wait(), 1);
-    EXPECT_EQ(p->out(), "Invalid serial port name /dev/ttya;reboot\n");
-    EXPECT_EQ(Table(), kTable);
+    EXPECT_EQ(p->out(), "Can't start xterm\n");
+    EXPECT_EQ(Table(), on) << "the daemon is enabled again";
+}
+
+// A port goes into the daemon's command line, which init runs through the
+// shell: only a plain path under /dev/ of at most 64 characters is one.
+TEST_F(KtconfigTest, PortsThatAreNotPortsAreRefused)
+{
+    root.Write("/etc/inittab", kTable);
+    const std::string longest = "/dev/" + std::string(59, 'p');  // 64 characters, and no device there
+    for (const std::string& port : {std::string("/dev/ttya;reboot"), std::string("-soft5080"), std::string("ttyS0"),
+                                    std::string("/tmp/port"), std::string("/dev/../etc/passwd"), std::string("/dev/"),
+                                    longest + "p", "/dev/" + std::string(5000, 'a')}) {
+        for (const char* mode : {"xcm", "firmware"}) {
+            SCOPED_TRACE(std::string(mode) + " " + port.substr(0, 70));
+            auto p = Run({"enable", mode, port}, "\n");
+            EXPECT_EQ(p->wait(), 1);
+            EXPECT_EQ(p->out(), "Invalid serial port name " + port + "\n");
+            EXPECT_EQ(Table(), kTable);
+            EXPECT_TRUE(root.calls().empty());
+        }
+    }
+    auto diagnostics = Run({"diagnostics", "-soft5080"});
+    EXPECT_EQ(diagnostics->wait(), 1);
+    EXPECT_EQ(diagnostics->out(), "Invalid serial port name -soft5080\n");
+    auto longestPort = Run({"enable", "xcm", longest});
+    EXPECT_EQ(longestPort->out(), "No Kinetrope was found on serial port " + longest + "\n") << "a port";
+
+    // No line longer than init reads (255 characters) is written.
+    Ktsim sim(dir, "K520");
+    auto p = Run({"enable", "xcm", PortOf(sim), "-cf", std::string(200, 'c')});
+    EXPECT_EQ(p->wait(), 1);
+    EXPECT_EQ(p->out(), "The daemon's line would be longer than 255 characters\n");
+    EXPECT_EQ(ReadFile(root / "/etc/inittab").find("ktpd:234:respawn:"), std::string::npos);
 }
 
 TEST_F(KtconfigTest, AdapterNamesAreDefinedAsTerminals)
@@ -265,10 +322,10 @@ TEST_F(ServiceTest, EnableWritesTheArgumentsAndStartsTheUnit)
 {
     Ktsim sim(dir, "K520");
     root.Write("/etc/default/kinetroped", "# the daemon's port\nKINETROPED_ARGS=\"-d /dev/ttyS0\"\nOTHER=1\n");
-    auto p = Run({"enable", "xcm", sim.link(), "-nocache"});
+    auto p = Run({"enable", "xcm", PortOf(sim), "-nocache"});
     EXPECT_EQ(p->wait(), 0) << p->out();
     EXPECT_EQ(ReadFile(root / "/etc/default/kinetroped"),
-              "# the daemon's port\nKINETROPED_ARGS=\"-nocache -d " + sim.link() + "\"\nOTHER=1\n");
+              "# the daemon's port\nKINETROPED_ARGS=\"-nocache -d " + PortOf(sim) + "\"\nOTHER=1\n");
     EXPECT_EQ(root.calls(), (std::vector<std::string>{"systemctl enable kinetroped.service",
                                                       "systemctl restart kinetroped.service"}));
     EXPECT_FALSE(Exists(root / "/etc/inittab"));

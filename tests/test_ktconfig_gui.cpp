@@ -29,6 +29,12 @@ namespace {
 
 const std::string kTail = " </dev/null >/dev/null 2>&1";
 
+// The simulated device's own port: a terminal under /dev/, as ports must be.
+std::string PortOf(const Ktsim& sim)
+{
+    return std::filesystem::read_symlink(sim.link());
+}
+
 struct KtconfigWindow : ::testing::Test {
     ScratchRoot root;
     TempDir dir;
@@ -115,7 +121,7 @@ struct KtconfigWindow : ::testing::Test {
 TEST_F(KtconfigWindow, ConfigureAndEnable)
 {
     Ktsim sim(dir, "K520");
-    root.Write("/etc/Qorvane/Ktconfig", "Ktconfig.serialPort1: " + sim.link() + "\nKtconfig.serialPort2: /dev/ttyQ2\n");
+    root.Write("/etc/Qorvane/Ktconfig", "Ktconfig.serialPort1: " + PortOf(sim) + "\nKtconfig.serialPort2: /dev/ttyQ2\n");
     // Two daemon lines: the last decides the options (-left is clear) and the port (port 2).
     root.Write("/etc/inittab", "id:2:initdefault:\n"
                                "ktpd:234:off:/etc/Qorvane/kinetroped -left -nb -d /dev/ttya" + kTail + "\n"
@@ -135,7 +141,7 @@ TEST_F(KtconfigWindow, ConfigureAndEnable)
     EXPECT_TRUE(gui::Pump(app, [&] { return Width() == 800; }));
     ASSERT_TRUE(gui::Click(app, W("*Port1")));
     EXPECT_EQ(ktc::ktc.activePort, 0);
-    EXPECT_EQ(gui::Label(W("KtForm.KtPort")), "Port 1: " + sim.link());
+    EXPECT_EQ(gui::Label(W("KtForm.KtPort")), "Port 1: " + PortOf(sim));
     ClickItem(list, 7);   // -nobeep on
     ClickItem(list, 10);  // -norezero off
     EXPECT_EQ(Selected(list), (std::vector<int>{2, 7}));
@@ -146,7 +152,7 @@ TEST_F(KtconfigWindow, ConfigureAndEnable)
 
     ASSERT_TRUE(gui::Click(app, W("KtForm.KtShowCommand")));
     ASSERT_TRUE(Showing("*KtMessage"));
-    EXPECT_EQ(gui::Message(W("*KtMessage")), "/etc/Qorvane/kinetroped -nb -nobeep -cf cad.rc -d " + sim.link());
+    EXPECT_EQ(gui::Message(W("*KtMessage")), "/etc/Qorvane/kinetroped -nb -nobeep -cf cad.rc -d " + PortOf(sim));
     Shot("ktconfig-show-command", 800);
     Answer("*KtMessage", XmDIALOG_OK_BUTTON);
 
@@ -155,10 +161,10 @@ TEST_F(KtconfigWindow, ConfigureAndEnable)
     ASSERT_TRUE(Showing("*KtWait"));
     EXPECT_EQ(gui::Message(W("*KtWait")), "Kinetrope daemon starting.\nPlease wait up to 30 seconds.");
     const std::string enabled =
-        "id:2:initdefault:\nktpd:234:respawn:/etc/Qorvane/kinetroped -nb -nobeep -cf cad.rc  -d " + sim.link() + kTail + "\n";
+        "id:2:initdefault:\nktpd:234:respawn:/etc/Qorvane/kinetroped -nb -nobeep -cf cad.rc  -d " + PortOf(sim) + kTail + "\n";
     EXPECT_EQ(Table(), enabled);
     EXPECT_EQ(gui::Label(W("KtForm.KtStatus")), "Daemon status:  Enabled");
-    EXPECT_EQ(gui::Label(W("KtForm.KtPort")), "Serial port:  " + sim.link());
+    EXPECT_EQ(gui::Label(W("KtForm.KtPort")), "Serial port:  " + PortOf(sim));
     Shot("ktconfig-wait", 800);
     Answer("*KtWait", XmDIALOG_OK_BUTTON);
 
@@ -212,7 +218,7 @@ TEST_F(KtconfigWindow, RefusalsAreShownInTheMessageDialog)
 TEST_F(KtconfigWindow, BadAdditionalArgumentsAreDroppedWithAWord)
 {
     Ktsim sim(dir, "K520");
-    root.Write("/etc/Qorvane/Ktconfig", "Ktconfig.serialPort1: " + sim.link() + "\n");
+    root.Write("/etc/Qorvane/Ktconfig", "Ktconfig.serialPort1: " + PortOf(sim) + "\n");
     root.Write("/etc/inittab", "id:2:initdefault:\n");
     Open();
     ASSERT_TRUE(gui::Click(app, W("KtForm.KtButton3")));
@@ -221,7 +227,7 @@ TEST_F(KtconfigWindow, BadAdditionalArgumentsAreDroppedWithAWord)
     ASSERT_TRUE(gui::Click(app, W("KtForm.KtButton1")));
     ASSERT_TRUE(Showing("*KtMessage"));
     EXPECT_EQ(gui::Message(W("*KtMessage")), "Invalid additional argument, ignoring");
-    EXPECT_EQ(Table(), "id:2:initdefault:\nktpd:234:respawn:/etc/Qorvane/kinetroped -d " + sim.link() + kTail + "\n");
+    EXPECT_EQ(Table(), "id:2:initdefault:\nktpd:234:respawn:/etc/Qorvane/kinetroped -d " + PortOf(sim) + kTail + "\n");
 }
 
 TEST_F(KtconfigWindow, DiagnosticsAskThenRunInATerminal)

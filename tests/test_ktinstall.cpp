@@ -167,9 +167,9 @@ TEST_F(BuiltDistribution, AutoInstallLeavesAWorkingSuite)
     EXPECT_EQ(fs::read_symlink(suite + "/kinetrope"), "Ktconfig");
     EXPECT_EQ(fs::read_symlink(root / "/bin/kinetrope"), root / "/etc/Qorvane/kinetrope");
 
-    // The installed entry point runs (it finds its library) ...
+    // The installed entry point runs (it finds its library; the scratch root has no table) ...
     Process entry({root / "/bin/kinetrope", "disable"}, Process::Options{{root.env()}});
-    EXPECT_EQ(entry.wait(), 0) << entry.err();
+    EXPECT_EQ(entry.wait(), 1) << entry.err();
     EXPECT_EQ(entry.out(), "Can't kill running daemons\n");
 
     // ... and the installed daemon drives the device.

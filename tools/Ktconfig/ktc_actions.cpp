@@ -29,16 +29,6 @@ std::string Trimmed(const std::string& text)
     return text.substr(from, to - from + 1);
 }
 
-// Ports go into the daemon's command line, which init runs through the
-// shell: a name with anything but plain path characters is refused.
-bool CheckPort(const std::string& port)
-{
-    if (IsPlainWord(port))
-        return true;
-    ktc.front->message("Invalid serial port name " + port);
-    return false;
-}
-
 std::vector<std::string> Words(const std::string& text)
 {
     std::istringstream in(text);
@@ -48,12 +38,23 @@ std::vector<std::string> Words(const std::string& text)
     return words;
 }
 
-void KtTest(const std::string& port)
+bool KtTest(const std::string& port)
 {
-    qrvadmin::RunDetached({std::string(kXterm), "-e", qrv::SysPath(kKttestCmd), "-d", port}, "", true);
+    if (qrvadmin::RunDetached({std::string(kXterm), "-e", qrv::SysPath(kKttestCmd), "-d", port}, "", true))
+        return true;
+    printf("Can't start %s\n", std::string(kXterm).c_str());
+    return false;
 }
 
 }  // namespace
+
+bool CheckPort(const std::string& port)
+{
+    if (IsPortName(port))
+        return true;
+    ktc.front->message("Invalid serial port name " + port);
+    return false;
+}
 
 int TestKinetrope(const std::string& port)
 {
@@ -87,14 +88,14 @@ int EnableKinetrope(std::string port, int confirm)
     }
     if (port.empty())
         port = GetSerialPort();
-    if (!CheckPort(port))
+    if (!CheckPort(port) || !control.freePort(port))
         return -1;
-    control.freePort(port);
     if (TestKinetrope(port) != 0) {
         ktc.front->message(ktcStrings[KTC_NOBALL] + " " + port);
         return -1;
     }
-    control.add(port, MakeArgs(true));
+    if (!control.add(port, MakeArgs(true)))
+        return -1;
     ktc.front->wait(ktcStrings[KTC_WAIT]);
     return 0;
 }
@@ -107,7 +108,8 @@ int EnableDials(std::string port)
     if (!CheckPort(port))
         return -1;
     const DaemonControl& control = Control();
-    control.freePort(port);
+    if (!control.freePort(port))
+        return -1;
     if (TestKinetrope(port) != 0) {
         printf("No Kinetrope was found on serial port %s\n", port.c_str());
         printf("Press return to continue: ");
@@ -115,25 +117,27 @@ int EnableDials(std::string port)
         GetChoice(0);
         return -1;
     }
-    control.addFirmware(port);
-    return 0;
+    return control.addFirmware(port) ? 0 : -1;
 }
 
-void Diagnostics(std::string port, int confirm)
+bool Diagnostics(std::string port, int confirm)
 {
     const DaemonControl& control = Control();
     if (confirm == 1 && control.enabled()) {
         ktc.front->confirm(ACTION_DIAGNOSTICS, ktcStrings[KTC_DIAG_ERR]);
-        return;
+        return true;
     }
     if (port.empty())
         port = GetSerialPort();
+    bool wasEnabled = false;
+    if (!CheckPort(port) || !control.disable(&wasEnabled))
+        return false;
     // The daemon restarted at once waits before it opens the port, and
     // cannot lock it while the diagnostics hold it.
-    int wasEnabled = control.disable();
-    KtTest(port);
-    if (wasEnabled)
-        control.enable();
+    bool started = KtTest(port);
+    if (wasEnabled && !control.enable())
+        return false;
+    return started;
 }
 
 void RunDemos(Display* display, Window window)

@@ -31,6 +31,10 @@ struct KtcState {
 };
 extern KtcState ktc;
 
+// Whether the port may be given to the daemon (IsPortName); the user is
+// told "Invalid serial port name" when not.
+bool CheckPort(const std::string& port);
+
 // 0 when ktping finds a device on the port, else -1.
 int TestKinetrope(const std::string& port);
 
@@ -44,7 +48,10 @@ std::string MakeArgs(bool reporting);
 int EnableKinetrope(std::string port, int confirm);
 // The firmware mode, from the console: 0 when enabled, -1 when not.
 int EnableDials(std::string port);
-void Diagnostics(std::string port, int confirm);
+// Runs the diagnostics in a terminal: false when the port is refused, the
+// daemon could not be stopped or started again, or the terminal program
+// could not be run.
+bool Diagnostics(std::string port, int confirm);
 // Starts the demo launcher when the daemon answers on the display.
 void RunDemos(Display* display, Window window);
 

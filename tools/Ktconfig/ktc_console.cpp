@@ -56,17 +56,13 @@ std::optional<int> ParseCmdLine(int argc, char** argv)
     const std::string command = argv[1];
     ktc.front = &kConsoleFront;
     if (command == "disable") {
-        Control().disable();
-        return 0;
+        bool wasEnabled = false;
+        return Control().disable(&wasEnabled) ? 0 : 1;
     }
-    if (command == "restart") {
-        Control().restart();
-        return 0;
-    }
-    if (command == "diagnostics" && argc >= 3) {
-        Diagnostics(argv[2], 0);
-        return 0;
-    }
+    if (command == "restart")
+        return Control().restart() ? 0 : 1;
+    if (command == "diagnostics" && argc >= 3)
+        return Diagnostics(argv[2], 0) ? 0 : 1;
     if (command == "enable" && argc >= 4) {
         const std::string mode = argv[2];
         if (mode == "xcm" || mode == "xcmlpfk") {

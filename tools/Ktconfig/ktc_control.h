@@ -10,21 +10,23 @@
 
 namespace ktc {
 
+// Every change returns false when it could not be made, after saying so on
+// standard output (the messages of the table's edits).
 struct DaemonControl {
     // 1 when the daemon is enabled.
     int (*enabled)();
     // Enables the daemon on the port with the option text (empty for none).
-    void (*add)(const std::string& port, const std::string& options);
+    bool (*add)(const std::string& port, const std::string& options);
     // Enables the daemon on the port in the firmware mode.
-    void (*addFirmware)(const std::string& port);
-    // Disables the daemon: 1 when it was enabled.
-    int (*disable)();
+    bool (*addFirmware)(const std::string& port);
+    // Disables the daemon; `wasEnabled` tells whether it was enabled.
+    bool (*disable)(bool* wasEnabled);
     // Enables a disabled daemon again.
-    void (*enable)();
+    bool (*enable)();
     // Restarts an enabled daemon; leaves a disabled one alone.
-    void (*restart)();
+    bool (*restart)();
     // Stops terminal logins on the port.
-    void (*freePort)(const std::string& port);
+    bool (*freePort)(const std::string& port);
     // The option flags and status of the configured daemon; false when its
     // configuration cannot be read.
     bool (*read)(OptionFlags& flags, TableStatus& status);

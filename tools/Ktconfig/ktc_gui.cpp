@@ -126,7 +126,8 @@ void EnableCB(Widget, XtPointer, XtPointer)
 
 void DisableCB(Widget, XtPointer, XtPointer)
 {
-    Control().disable();
+    bool wasEnabled = false;
+    Control().disable(&wasEnabled);
     DisplayStatus();
 }
 
@@ -308,14 +309,17 @@ Widget CreateGui(XtAppContext, Display* display)
     return gui.shell;
 }
 
-int RunWindow(int argc, char** argv)
+int RunWindow(char* program)
 {
     XtToolkitInitialize();
     XtAppContext app = XtCreateApplicationContext();
-    Display* display = XtOpenDisplay(app, nullptr, argv[0], "Ktconfig", nullptr, 0, &argc, argv);
+    // The toolkit would take a word of the utility's ("-d...") for one of its options.
+    char* argv[] = {program, nullptr};
+    int argc = 1;
+    Display* display = XtOpenDisplay(app, nullptr, program, "Ktconfig", nullptr, 0, &argc, argv);
     if (!display) {
         fputs("Couldn't open X Display...Fatal\n", stderr);
-        return 0;
+        return 1;
     }
     CreateGui(app, display);
     XtAppMainLoop(app);

@@ -10,8 +10,9 @@ namespace ktc {
 // Builds the window on the display and shows it; returns its shell.
 Widget CreateGui(XtAppContext app, Display* display);
 
-// Opens the display and runs the window until Exit. Without a display it
-// reports so and returns 0.
-int RunWindow(int argc, char** argv);
+// Opens the display ($DISPLAY) and runs the window until Exit. The toolkit
+// is given none of the arguments, which are the utility's own. Without a
+// display it reports so and returns 1.
+int RunWindow(char* program);
 
 }  // namespace ktc

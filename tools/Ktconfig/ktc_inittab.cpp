@@ -17,6 +17,7 @@ namespace {
 constexpr const char* kCantKill = "Can't kill running daemons\n";
 constexpr const char* kCantStart = "Can't start new daemons\n";
 constexpr const char* kCantFree = "Can't kill ttys on serial port\n";
+constexpr const char* kTooLong = "The daemon's line would be longer than 255 characters\n";
 
 std::string TablePath()
 {
@@ -59,6 +60,21 @@ bool Edit(const char* failure, Change change)
     return true;
 }
 
+// The table with the daemon's new line in place of its old ones, unless
+// init could not read that line.
+bool AddLine(const std::string& line)
+{
+    if (line.size() > kMaxTableLine) {
+        fputs(kTooLong, stdout);
+        return false;
+    }
+    return Edit(kCantKill, [&](const Lines& lines) {
+        Lines out = WithoutDaemonLines(lines);
+        out.push_back(line);
+        return out;
+    });
+}
+
 int InittabEnabled()
 {
     Lines lines;
@@ -69,47 +85,42 @@ int InittabEnabled()
     return AnyEnabled(lines) ? 1 : 0;
 }
 
-void AddInittab(const std::string& port, const std::string& options)
+bool AddInittab(const std::string& port, const std::string& options)
 {
-    Edit(kCantKill, [&](const Lines& lines) {
-        Lines out = WithoutDaemonLines(lines);
-        out.push_back(EnabledLine(kKinetropedCmd, port, options));
-        return out;
-    });
+    return AddLine(EnabledLine(kKinetropedCmd, port, options));
 }
 
-void AddInittabDials(const std::string& port)
+bool AddInittabDials(const std::string& port)
 {
-    Edit(kCantKill, [&](const Lines& lines) {
-        Lines out = WithoutDaemonLines(lines);
-        out.push_back(FirmwareLine(kKinetropedCmd, port));
-        return out;
-    });
+    return AddLine(FirmwareLine(kKinetropedCmd, port));
 }
 
-int DisableInittab()
+bool DisableInittab(bool* wasEnabled)
 {
     bool found = false;
-    Edit(kCantKill, [&](const Lines& lines) { return DisableLines(lines, &found); });
-    return found ? 1 : 0;
+    bool done = Edit(kCantKill, [&](const Lines& lines) { return DisableLines(lines, &found); });
+    *wasEnabled = found;
+    return done;
 }
 
-void EnableInittab()
+bool EnableInittab()
 {
-    Edit(kCantStart, [](const Lines& lines) { return EnableLines(lines); });
+    return Edit(kCantStart, [](const Lines& lines) { return EnableLines(lines); });
 }
 
-void RestartInittab()
+bool RestartInittab()
 {
-    if (DisableInittab())
-        EnableInittab();
+    bool found = false;
+    if (!DisableInittab(&found))
+        return false;
+    return !found || EnableInittab();
 }
 
-void DisableTtys(const std::string& port)
+bool DisableTtys(const std::string& port)
 {
     if (port.size() < 9)
-        return;
-    Edit(kCantFree, [&](const Lines& lines) { return PortLinesOff(lines, port); });
+        return true;
+    return Edit(kCantFree, [&](const Lines& lines) { return PortLinesOff(lines, port); });
 }
 
 bool ReadInittab(OptionFlags& flags, TableStatus& status)

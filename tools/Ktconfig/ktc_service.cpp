@@ -75,53 +75,70 @@ int ServiceEnabled()
     return Systemctl({"is-enabled", "--quiet", std::string(kDaemonUnit)}) == 0 ? 1 : 0;
 }
 
-void Start(const std::string& args)
+bool Start(const std::string& args)
 {
     if (!WriteArgs(args)) {
         fputs("Can't kill running daemons\n", stdout);
-        return;
+        return false;
     }
-    Systemctl({"enable", std::string(kDaemonUnit)});
-    Systemctl({"restart", std::string(kDaemonUnit)});
+    if (Systemctl({"enable", std::string(kDaemonUnit)}) != 0 || Systemctl({"restart", std::string(kDaemonUnit)}) != 0) {
+        fputs("Can't start new daemons\n", stdout);
+        return false;
+    }
+    return true;
 }
 
-void AddService(const std::string& port, const std::string& options)
+bool AddService(const std::string& port, const std::string& options)
 {
-    Start(options + "-d " + port);
+    return Start(options + "-d " + port);
 }
 
-void AddServiceFirmware(const std::string& port)
+bool AddServiceFirmware(const std::string& port)
 {
-    Start("-soft5080 -d " + port);
+    return Start("-soft5080 -d " + port);
 }
 
-int DisableService()
+bool DisableService(bool* wasEnabled)
 {
-    int found = ServiceEnabled();
-    Systemctl({"disable", "--now", std::string(kDaemonUnit)});
-    return found;
+    *wasEnabled = ServiceEnabled() == 1;
+    if (Systemctl({"disable", "--now", std::string(kDaemonUnit)}) != 0) {
+        fputs("Can't kill running daemons\n", stdout);
+        return false;
+    }
+    return true;
 }
 
-void EnableService()
+bool EnableService()
 {
-    Systemctl({"enable", "--now", std::string(kDaemonUnit)});
+    if (Systemctl({"enable", "--now", std::string(kDaemonUnit)}) != 0) {
+        fputs("Can't start new daemons\n", stdout);
+        return false;
+    }
+    return true;
 }
 
-void RestartService()
+bool RestartService()
 {
-    if (ServiceEnabled())
-        Systemctl({"restart", std::string(kDaemonUnit)});
+    if (ServiceEnabled() && Systemctl({"restart", std::string(kDaemonUnit)}) != 0) {
+        fputs("Can't start new daemons\n", stdout);
+        return false;
+    }
+    return true;
 }
 
 // Terminal logins on a serial port are the port's serial-getty instance.
-void FreeServicePort(const std::string& port)
+bool FreeServicePort(const std::string& port)
 {
     if (port.compare(0, 5, "/dev/") != 0 || port.size() < 9)
-        return;
+        return true;
     std::string name = port.substr(5);
     if (name.find('/') != std::string::npos)
-        return;
-    Systemctl({"disable", "--now", std::string(kSerialGetty) + name + ".service"});
+        return true;
+    if (Systemctl({"disable", "--now", std::string(kSerialGetty) + name + ".service"}) != 0) {
+        fputs("Can't kill ttys on serial port\n", stdout);
+        return false;
+    }
+    return true;
 }
 
 bool ReadService(OptionFlags& flags, TableStatus& status)

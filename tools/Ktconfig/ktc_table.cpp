@@ -185,4 +185,21 @@ bool IsPlainWord(std::string_view word)
     return true;
 }
 
+bool IsPortName(std::string_view port)
+{
+    constexpr std::string_view kDev = "/dev/";
+    if (port.size() > kMaxPortName || port.substr(0, kDev.size()) != kDev || !IsPlainWord(port))
+        return false;
+    std::string_view rest = port.substr(kDev.size());
+    while (true) {
+        size_t slash = rest.find('/');
+        std::string_view step = rest.substr(0, slash);
+        if (step.empty() || step == "." || step == "..")
+            return false;
+        if (slash == std::string_view::npos)
+            return true;
+        rest = rest.substr(slash + 1);
+    }
+}
+
 }  // namespace ktc

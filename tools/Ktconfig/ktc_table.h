@@ -15,6 +15,10 @@ namespace ktc {
 using Lines = std::vector<std::string>;
 
 inline constexpr std::string_view kOnPrefix = "ktpd:234:respawn:";
+// The longest line init reads, without its newline.
+inline constexpr size_t kMaxTableLine = 255;
+// The longest serial port name that goes into the daemon's command line.
+inline constexpr size_t kMaxPortName = 64;
 inline constexpr std::string_view kOffPrefix = "ktpd:234:off:";
 
 // The daemon's run-time options offered by the utility, in list order.
@@ -64,5 +68,10 @@ std::string PortOf(std::string_view line);
 // Words that may stand in the daemon's command line: the table's command is
 // run by init through the shell, so only plain path characters are let in.
 bool IsPlainWord(std::string_view word);
+
+// A serial port the daemon may be given: a plain path under /dev/ of at most
+// kMaxPortName characters, without "." or ".." steps (so never an option,
+// nor a file elsewhere).
+bool IsPortName(std::string_view port);
 
 }  // namespace ktc

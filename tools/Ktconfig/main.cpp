@@ -26,7 +26,7 @@ int main(int argc, char** argv)
     ktc::TableStatus status;
     if (!ktc::Control().read(ktc::ktc.flags, status)) {
         fputs("Could not open inittab\n", stderr);
-        return 0;
+        return 1;
     }
-    return ktc::RunWindow(argc, argv);
+    return ktc::RunWindow(argv[0]);
 }

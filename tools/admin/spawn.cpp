@@ -63,28 +63,45 @@ bool RunDetached(const Argv& argv, const std::string& dir, bool searchPath)
     if (argv.empty())
         return false;
     std::vector<char*> v = CArgv(argv);
+    const std::string what = "\"chdir " + dir + "\" failed, reason:";
+    // The program's process writes a byte here when it cannot become the
+    // program; a successful exec closes the pipe without one.
+    int failed[2];
+    if (pipe2(failed, O_CLOEXEC) != 0)
+        return false;
     fflush(nullptr);
     pid_t pid = fork();
-    if (pid < 0)
+    if (pid < 0) {
+        close(failed[0]);
+        close(failed[1]);
         return false;
+    }
     if (pid == 0) {
+        close(failed[0]);
         // The intermediate child ends at once; the program runs in its child,
         // which init adopts and reaps.
         if (fork() != 0)
             _exit(0);
         if (!dir.empty() && chdir(dir.c_str()) != 0) {
-            std::string what = "\"chdir " + dir + "\" failed, reason:";
             perror(what.c_str());
-            _exit(-1);
+        } else {
+            if (searchPath)
+                execvp(v[0], v.data());
+            else
+                execv(v[0], v.data());
+            fprintf(stderr, "execxx()=%d errno=%d\n", -1, errno);
         }
-        if (searchPath)
-            execvp(v[0], v.data());
-        else
-            execv(v[0], v.data());
-        fprintf(stderr, "execxx()=%d errno=%d\n", -1, errno);
+        (void)!write(failed[1], "x", 1);
         _exit(-1);
     }
-    return WaitStatus(pid) == 0;
+    close(failed[1]);
+    const bool forked = WaitStatus(pid) == 0;
+    char byte;
+    ssize_t n;
+    while ((n = read(failed[0], &byte, 1)) < 0 && errno == EINTR) {
+    }
+    close(failed[0]);
+    return forked && n == 0;
 }
 
 bool RunOutput(const Argv& argv, std::string& out)

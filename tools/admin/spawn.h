@@ -17,7 +17,7 @@ int RunWait(const Argv& argv);
 // handed to init, so it leaves no zombie). With `dir`, the new process first
 // changes to it. `searchPath` looks the program up in $PATH. Errors of the
 // new process (chdir, exec) are reported on its standard error as the
-// administration tools have always reported them.
+// administration tools have always reported them, and make it return false.
 bool RunDetached(const Argv& argv, const std::string& dir = "", bool searchPath = false);
 
 // Runs the program with its standard output on a pipe and collects it:
