@@ -21,6 +21,7 @@
 #include "ktsim.h"
 #include "scratchroot.h"
 #include "screenshot.h"
+#include "xwindow.h"
 
 using namespace qrvtest;
 namespace fs = std::filesystem;
@@ -559,6 +560,23 @@ TEST_F(KtinstallWindow, TheLocalesTextsAndFiles)
     EXPECT_TRUE(Exists(root / "/etc/Qorvane/Ktroped"));
 }
 
+// The toolkit would read "-d" as its own "-display"; the installer's options
+// are its own, whatever the toolkit abbreviates.
+TEST_F(KtinstallTest, OwnOptionsReachTheInstallerBeforeTheToolkit)
+{
+    Xvfb x;
+    WriteFile(dir / "suite.tar", Distribution(Suite("1")));
+    Process p({kKtinstall, "-d", dir / "suite.tar"}, Process::Options{{root.env(), x.env()}, false, true});
+    p.input("1\n");
+    Display* d = XOpenDisplay(x.display().c_str());
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(WaitFor([&] { return FindTopWindow(d, "Qorvane Installation Program", "Ktinstall") != 0; })) << p.err();
+    XCloseDisplay(d);
+    p.kill();
+    p.wait();
+    EXPECT_EQ(p.err(), "");
+}
+
 TEST_F(KtinstallTest, LanguageIsAskedWithFewArguments)
 {
     const std::string question = "\n---------------------------------\n\n1.  English\n2.  Deutsch\n\n[1]:";
@@ -576,7 +594,7 @@ TEST_F(KtinstallTest, LanguageIsAskedWithFewArguments)
         Process p(argv, Process::Options{{root.env(), "DISPLAY=:98765"}, false, true});
         p.input("2\n");
         p.closeInput();
-        EXPECT_EQ(p.wait(), 0);
+        EXPECT_EQ(p.wait(), 1);
         EXPECT_EQ(p.out(), c.asked ? question : "") << c.args.size();
         EXPECT_EQ(p.err(), "Can't open display...exiting\n");
     }

@@ -273,7 +273,7 @@ int RunWindow(int argc, char** argv, const std::string& resourceFile, Installati
     Display* display = XtOpenDisplay(app, nullptr, argv[0], "Ktinstall", nullptr, 0, &argc, argv);
     if (!display) {
         fputs("Can't open display...exiting\n", stderr);
-        return 0;
+        return 1;
     }
     CreateGui(app, display, resourceFile, inst, Exit);
     XtAppMainLoop(app);

@@ -20,7 +20,8 @@ Widget CreateGui(XtAppContext app, Display* display, const std::string& resource
                  Finish finish);
 
 // Opens the display and runs the window until the installation ends.
-// Without a display it reports so and returns 0.
+// `argv` holds the toolkit's arguments only. Without a display it reports
+// so and returns 1.
 int RunWindow(int argc, char** argv, const std::string& resourceFile, Installation& inst);
 
 }  // namespace kti

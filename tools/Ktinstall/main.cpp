@@ -4,6 +4,7 @@
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "kti_gui.h"
 #include "kti_install.h"
@@ -47,6 +48,9 @@ int main(int argc, char** argv)
     kti::Installation inst;
     inst.source = "/tmp/Qorvane.tar";
     std::string resourceFile;
+    // The toolkit gets the other arguments only: it would take "-d" for
+    // its "-display".
+    std::vector<char*> toolkitArgs{argv[0]};
     for (int i = 0; i < argc; i++) {
         if (strcmp(argv[i], "-d") == 0 && i + 1 < argc)
             inst.source = argv[++i];
@@ -54,7 +58,10 @@ int main(int argc, char** argv)
             resourceFile = argv[++i];
         else if (strcmp(argv[i], "-auto") == 0)
             inst.automatic = true;
+        else if (i > 0)
+            toolkitArgs.push_back(argv[i]);
     }
+    toolkitArgs.push_back(nullptr);
 
     if (inst.automatic) {
         printf("Qorvane AutoInstall\n");
@@ -77,5 +84,5 @@ int main(int argc, char** argv)
         if (!german.empty())
             resourceFile = german;
     }
-    return kti::RunWindow(argc, argv, resourceFile, inst);
+    return kti::RunWindow(static_cast<int>(toolkitArgs.size()) - 1, toolkitArgs.data(), resourceFile, inst);
 }
