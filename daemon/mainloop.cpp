@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <sys/select.h>
 
+#include "k520.h"
 #include "notify.h"
 #include "trans.h"
 #include "udcom.h"
@@ -164,15 +165,6 @@ void ReportDroppedCommands()
 }
 
 }  // namespace
-
-int32_t K520ButtonWord(int32_t buttons)
-{
-    if (buttons == INT32_C(0x40000000))
-        buttons = 0x800;
-    if (buttons == INT32_MIN)  // bit 31 alone
-        buttons = 0x1000;
-    return buttons;
-}
 
 void RunMainLoop(UdUiInfo* ui, int xfd)
 {

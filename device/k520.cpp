@@ -213,3 +213,12 @@ const UdDevFuncs udDevFuncsK520 = {
     UdDevResetK520, UdDevBeepK520, UdDevRezeroK520, UdDevOutOfBandK520,
     UdDevInitK520, UdDevTermK520, UdDevGetCurrentDeviceInfoK520,
 };
+
+int32_t K520ButtonWord(int32_t buttons)
+{
+    if (buttons == INT32_C(0x40000000))
+        buttons = 0x800;
+    if (buttons == INT32_MIN)  // bit 31 alone
+        buttons = 0x1000;
+    return buttons;
+}

@@ -1,6 +1,8 @@
 // Family B (K520 XTR) device module.
 #pragma once
 
+#include <cstdint>
+
 #include "uddev.h"
 
 int UdDevGetInfoK520(UdDevFamilyInfo* info);
@@ -14,6 +16,11 @@ int UdDevOutOfBandK520(const UdEvent* ev);
 int UdDevInitK520(const UdCtlFuncs* funcs, void* unused, UdArgs* args);
 int UdDevTermK520();
 int UdDevGetCurrentDeviceInfoK520(UdDevInfo* info);
+
+// The K520 reports its buttons 11 and 12 in bits 30 and 31; a word that is
+// exactly one of them becomes bit 11 or 12, after buttons 1 to 10, as the
+// daemon hands button events on.
+int32_t K520ButtonWord(int32_t buttons);
 
 // The family's operations in the front's table order.
 extern const UdDevFuncs udDevFuncsK520;

@@ -60,4 +60,20 @@ TEST(Front, ClosedFamiliesRefuseEveryOperation)
     EXPECT_STREQ(b.name, "Kinetrope K520 series");
 }
 
+TEST(ButtonWord, K520HighButtonsFollowButtonTen)
+{
+    struct Case {
+        uint32_t in, out;
+    } cases[] = {
+        {0x40000000u, 0x800},
+        {0x80000000u, 0x1000},
+        {0x40000002u, 0x40000002u},  // with button 1 the word is kept
+        {0xC0000000u, 0xC0000000u},
+        {0x2, 0x2},
+        {0, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(static_cast<uint32_t>(K520ButtonWord(static_cast<int32_t>(c.in))), c.out) << std::hex << c.in;
+}
+
 }  // namespace
