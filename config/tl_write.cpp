@@ -352,20 +352,6 @@ const char* TlOnOff(int flag)
     return flag ? " ON" : "OFF";
 }
 
-void TlWriteString(const char* s, FILE* file)
-{
-    std::string out;
-    String(out, s);
-    fputs(out.c_str(), file);
-}
-
-void TlWriteMotionMap(FILE* file, const char* key, const TlMotionMap* map, const TlConfig* config)
-{
-    std::string out;
-    MotionMapLine(out, key, *map, config);
-    fputs(out.c_str(), file);
-}
-
 int TlConfigText(TlConfig* c, std::string& out)
 {
     if (!c)

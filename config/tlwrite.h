@@ -15,8 +15,5 @@ int TlWriteConfigFile(TlConfig* config, const char* path);
 // The text TlWriteConfigFile writes.
 int TlConfigText(TlConfig* config, std::string& out);
 
-// A string in double quotes, with " , [ \ ] { } escaped by a backslash.
-void TlWriteString(const char* s, FILE* file);
-void TlWriteMotionMap(FILE* file, const char* key, const TlMotionMap* map, const TlConfig* config);
 // " ON" or "OFF", so that flag columns line up.
 const char* TlOnOff(int flag);

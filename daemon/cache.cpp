@@ -212,7 +212,7 @@ CacheDestination* CacheGetFocus()
     Window focus = FocusWindow();
     if (focus != 0 && !IsPanel(focus))
         lastWindow = focus;
-    destination = {focus, 0};
+    destination = {focus};
 
     // A grab holds unless it is soft and a listed client has the focus.
     if (grabWindow != 0 && (!CacheFindWindow(focus) || grabExclusive == 1)) {
@@ -221,7 +221,7 @@ CacheDestination* CacheGetFocus()
         if (QRV_cache)
             CacheWindowExists();
         if (QRV_cache && QRV_cache->window == grabWindow) {
-            destination = {grabWindow, 0};
+            destination = {grabWindow};
             return &destination;
         }
         CacheReleaseGrab();  // its window is gone, or could not be listed
@@ -231,7 +231,7 @@ CacheDestination* CacheGetFocus()
     if (IsPanel(focus)) {
         DropVanishedHeads();
         if (QRV_cache) {
-            destination = {QRV_cache->window, 0};
+            destination = {QRV_cache->window};
             return &destination;
         }
         if (lastWindow == 0)

@@ -6,10 +6,9 @@
 
 #include <X11/Xlib.h>
 
-// Where an event goes: the window (0: the translator chooses) and a word that is 0.
+// Where an event goes: the window (0: the translator chooses).
 struct CacheDestination {
     Window window;
-    unsigned long zero;
 };
 
 struct CacheNode {

@@ -26,10 +26,6 @@ void SendXdaemonHandshake(Window window);
 // Ignores BadWindow (a client vanished); any other error ends the daemon.
 int QRV_XcmErrHandler(Display* display, XErrorEvent* error);
 Window UdTransXcmWindow();
-int UdTransTermXCM(int arg);
-int UdTransIsValidHdlXcm();
-int UdTransGetInfoXcm();
-void UdTransCloseHdlXcm();
 
 // ---- keystrokes ----
 
@@ -57,13 +53,7 @@ void KeySend(Window window, unsigned keycode, unsigned modifiers);
 
 // ---- dial and LPFK: entry points without effect ----
 
-int UdTransInitLpfk(...);
-int UdTransSendEventLpfk(...);
-int UdTransInitDial(...);
-int UdTransSendEventDial(...);
-int UdTransIsValidHdlDial();
-int UdTransGetInfoDial();
-void UdTransTermDial(...);
-void UdTransCloseHdlDial(...);
-void UdTransServiceRequestDial(...);
-void DeLogPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+int UdTransInitLpfk();
+int UdTransSendEventLpfk(CacheDestination* dest, UdEvent* ev);
+int UdTransInitDial();
+int UdTransSendEventDial(CacheDestination* dest, UdEvent* ev);

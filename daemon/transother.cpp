@@ -2,15 +2,7 @@
 // drop every event.
 #include "trans.h"
 
-int UdTransInitLpfk(...) { return 0; }
-int UdTransSendEventLpfk(...) { return 0; }
-int UdTransInitDial(...) { return 0; }
-int UdTransSendEventDial(...) { return 0; }
-int UdTransIsValidHdlDial() { return 1; }
-int UdTransGetInfoDial() { return 70; }
-void UdTransTermDial(...) {}
-void UdTransCloseHdlDial(...) {}
-void UdTransServiceRequestDial(...) {}
-
-// The dial module has no message slot in this daemon, so nothing is written.
-void DeLogPrintf(const char*, ...) {}
+int UdTransInitLpfk() { return 0; }
+int UdTransSendEventLpfk(CacheDestination*, UdEvent*) { return 0; }
+int UdTransInitDial() { return 0; }
+int UdTransSendEventDial(CacheDestination*, UdEvent*) { return 0; }

@@ -455,8 +455,3 @@ Window UdTransXcmWindow()
 {
     return xcmWindow;
 }
-
-int UdTransTermXCM(int arg) { return arg; }
-int UdTransIsValidHdlXcm() { return 0; }
-int UdTransGetInfoXcm() { return 0; }
-void UdTransCloseHdlXcm() {}

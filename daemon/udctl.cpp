@@ -102,7 +102,7 @@ int UdCtlSendEvent(UdEvent* ev)
     case UD_EVENT_KEY:
         return UdTransSendEventKey(dest, ev);
     case UD_EVENT_LPFK:
-        return UdTransSendEventLpfk();
+        return UdTransSendEventLpfk(dest, ev);
     default:
         return 1;
     }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "tlfilter.h"
 #include "udcom.h"
 #include "uidata.h"
 #include "uifilter.h"
@@ -94,8 +95,10 @@ void PanZoom(bool zoom, char* buffer)
     if (!mine) {
         mine = 1;
         (zoom ? u.panOnly : u.zoomOnly) = 0;
-        HighPass() &= ~(zoom ? 0x10 | 0x20 | 0x40 | 0x100 | 0x200 | 0x400 : 0x10 | 0x80 | 0x100 | 0x200 | 0x400);
-        HighPass() |= zoom ? 0x88 : 0x68;
+        // Zoom only: TZ alone; pan only: TX and TY.
+        const int keep = zoom ? FilterAxisBit(2) : FilterAxisBit(0) | FilterAxisBit(1);
+        HighPass() &= ~(kFilterRotationGroup | (kFilterTranslationAxes & ~keep));
+        HighPass() |= kFilterTranslations | keep;
         Put(buffer, zoom ? 90 : 88);
     } else {
         mine = 0;
@@ -123,12 +126,12 @@ void RunOnRelease(int number, char* buffer)
 {
     switch (number) {
     case 12: UdUiSetMode(UdUi_data.panelMapped == 1 ? 0 : -1); break;
-    case 13: ToggleGroup(0, 0x08, 81, buffer); break;
-    case 14: ToggleGroup(1, 0x10, 83, buffer); break;
+    case 13: ToggleGroup(0, kFilterTranslations, 81, buffer); break;
+    case 14: ToggleGroup(1, kFilterRotations, 83, buffer); break;
     case 15:
-        UiKtFilt_CheckSetFilter(2, !(HighPass() & 0x01));
+        UiKtFilt_CheckSetFilter(2, !(HighPass() & kFilterDominant));
         UdUi_UpdateActiveScreen();
-        Put(buffer, (HighPass() & 0x01) ? 85 : 86);
+        Put(buffer, (HighPass() & kFilterDominant) ? 85 : 86);
         break;
     case 16: StepSensitivity(-1); break;
     case 17: StepSensitivity(+1); break;
@@ -137,7 +140,7 @@ void RunOnRelease(int number, char* buffer)
     case 20: PanZoom(true, buffer); break;
     case 21: case 22: case 23: case 24: case 25: case 26: {
         const int n = number - 21;
-        SingleAxisToggle(n, 1 << (number - 16), Text(69 + 2 * n), Text(70 + 2 * n), buffer);
+        SingleAxisToggle(n, FilterAxisBit(n), Text(69 + 2 * n), Text(70 + 2 * n), buffer);
         break;
     }
     case 27:
@@ -312,8 +315,8 @@ void SingleAxisToggle(int axis, int bit, const char* on, const char* off, char* 
         u.singleAxisMask |= bit;
         UiKtFilt_CheckSetAxis(axis, 1);
         snprintf(buffer, kMessageSize, "%s", on);
-        if (u.singleAxisSaved & 0x01)
-            HighPass() |= 0x01;
+        if (u.singleAxisSaved & kFilterDominant)
+            HighPass() |= kFilterDominant;
     }
     UdUi_UpdateActiveScreen();
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "qrvmath.h"
+#include "tlfilter.h"
 #include "udui.h"
 #include "uidata.h"
 #include "uidebug.h"
@@ -45,23 +46,23 @@ void UdUiMotion(UdEvent* ev)
     const int d = UdUi_data.deviceClass;
     const int mask = c.currentHighPassMask;
     int32_t* a = ev->axes;
-    if (c.bitFieldUser & 0x80) {  // reverse Y and Z
+    if (c.bitFieldUser & kUserReverseYZ) {
         int32_t y = a[1];
         a[1] = a[2];
         a[2] = y;
     }
     for (int i = 0; i < 6; i++) {
-        const bool groupOn = mask & (i < 3 ? 0x08 : 0x10);
-        if (!groupOn || !(mask & (1 << (5 + i))))
+        const bool groupOn = mask & (i < 3 ? kFilterTranslations : kFilterRotations);
+        if (!groupOn || !(mask & FilterAxisBit(i)))
             a[i] = 0;
     }
     for (int i = 0; i < 6; i++)
         a[i] = Scale(a[i], c.currentSens[d], c.tuningScalars[d][i], i);
-    if (c.bitFieldUser & 0x40) {  // CATIA: rotations become keystrokes
+    if (c.bitFieldUser & kUserLineSegment) {  // CATIA: rotations become keystrokes
         SendCatiaEvent(ev);
         a[3] = a[4] = a[5] = 0;
     }
-    if (mask & 0x01) {  // dominant axis
+    if (mask & kFilterDominant) {
         float v[6];
         for (int i = 0; i < 6; i++)
             v[i] = static_cast<float>(a[i]);
@@ -187,12 +188,6 @@ void UdUi_setUnigraphics()
     UdUi_useUnigraphicsColors();
 }
 
-int UdUiGetInfo(char* buffer)
-{
-    strcpy(buffer, "Qorvane 9.0 for X Windows");
-    return 0;
-}
-
 int UdUiOutOfBand(const UdEvent* ev)
 {
     if (ev && ev->kind == UD_EVENT_OUT_OF_BAND) {
@@ -202,8 +197,3 @@ int UdUiOutOfBand(const UdEvent* ev)
     }
     return 0;
 }
-
-int UdUiIsForeground(...) { return 0; }
-int UdUiSetAppHdl(...) { return 0; }
-int UdUiCloseAppHdl(...) { return 0; }
-void UdUiTerm() {}

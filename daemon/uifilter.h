@@ -20,12 +20,7 @@ int UdUiServiceRequest();
 int UdUiSetMode(int mode);
 // The panel uses its Unigraphics colours.
 void UdUi_setUnigraphics();
-int UdUiGetInfo(char* buffer);
 int UdUiOutOfBand(const UdEvent* ev);
-int UdUiIsForeground(...);
-int UdUiSetAppHdl(...);
-int UdUiCloseAppHdl(...);
-void UdUiTerm();
 
 // ---- buttons ----
 

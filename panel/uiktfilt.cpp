@@ -9,6 +9,7 @@
 
 #include "qrvxm.h"
 #include "uibuild.h"
+#include "tlfilter.h"
 #include "uidata.h"
 #include "uifilter.h"
 #include "uihooks.h"
@@ -32,9 +33,6 @@ constexpr int kToggleGap = 35;       // beyond the wider text of an axis toggle
 constexpr int kLabelToToggle = 15;   // the half's label to its first toggle
 constexpr int kRowGap = 6;           // the group toggle under the X toggle
 
-// Bits of the filter bit set and of the user bit field.
-constexpr int kTranslationsBit = 0x008, kRotationsBit = 0x010;
-constexpr unsigned kReverseYZ = 0x80;
 
 // Texts of the texts table.
 constexpr int kAdvancedSensitivity = 58, kIndividualAxis = 59, kMiscFilters = 60;
@@ -73,7 +71,8 @@ constexpr Switch kAxisSwitches[kAxes] = {
     {"rotationsZToggle", UiKtFilt_AxisToggleCB, 5, 67, 68},
 };
 // The bit of each axis in the filter bit set.
-constexpr int UiKtFilt_AxisBits[kAxes] = {0x020, 0x040, 0x080, 0x100, 0x200, 0x400};
+constexpr int UiKtFilt_AxisBits[kAxes] = {FilterAxisBit(0), FilterAxisBit(1), FilterAxisBit(2),
+                                           FilterAxisBit(3), FilterAxisBit(4), FilterAxisBit(5)};
 
 // The two halves of the axis filters: translations, then rotations.
 struct Half {
@@ -86,9 +85,9 @@ struct Half {
 };
 constexpr Half kHalves[2] = {
     {"axisTranslationsForm", "translationsLabel", 29, 0,
-     {"translationsToggle", UiKtFilt_GlobalToggleCB, 0, 81, 82}, kTranslationsBit},
+     {"translationsToggle", UiKtFilt_GlobalToggleCB, 0, 81, 82}, kFilterTranslations},
     {"axisRotationsForm", "axisRotationsLabel", 31, 3,
-     {"axisRotationsToggle", UiKtFilt_GlobalToggleCB, 1, 83, 84}, kRotationsBit},
+     {"axisRotationsToggle", UiKtFilt_GlobalToggleCB, 1, 83, 84}, kFilterRotations},
 };
 
 constexpr Switch kReverse = {"reverseAxisToggle", UiKtFilt_ReverseYZCB, 0, kReverseOn, kReverseOff};
@@ -278,7 +277,7 @@ void UiKtFiltUpdate()
     }
     for (const Half& h : kHalves)
         UiShowSwitch(groupToggles[h.group.data], mask & h.groupBit, Text(h.group.onText), Text(h.group.offText));
-    UiShowSwitch(reverseToggle, c.bitFieldUser & kReverseYZ, Text(kReverseOn), Text(kReverseOff));
+    UiShowSwitch(reverseToggle, c.bitFieldUser & kUserReverseYZ, Text(kReverseOn), Text(kReverseOff));
     // Each slider shows its first factor (RX for the rotations, whatever a
     // file gave RY and RZ).
     const float* sens = Sensitivities();
@@ -326,11 +325,11 @@ void UiKtFilt_ReverseYZCB(Widget toggle, XtPointer, XtPointer call)
 {
     unsigned& bits = UdUi_data.config.bitFieldUser;
     if (UiToggleSet(call)) {
-        bits |= kReverseYZ;
+        bits |= kUserReverseYZ;
         QrvXmSetLabel(toggle, Text(kReverseOn));
         UiBeep();
     } else {
-        bits &= ~kReverseYZ;
+        bits &= ~kUserReverseYZ;
         QrvXmSetLabel(toggle, Text(kReverseOff));
     }
     UdUi_data.configModified = 1;

@@ -15,6 +15,7 @@
 
 #include "qrvxm.h"
 #include "uibuild.h"
+#include "tlfilter.h"
 #include "uidata.h"
 #include "uifilter.h"
 #include "uihooks.h"
@@ -56,12 +57,11 @@ struct Switch {
     int bit;
 };
 constexpr Switch kSwitches[4] = {
-    {"toggle1", 29, 81, 82, 0x008},
-    {"toggle2", 31, 83, 84, 0x010},
-    {"toggle3", 46, 85, 86, 0x001},
+    {"toggle1", 29, 81, 82, kFilterTranslations},
+    {"toggle2", 31, 83, 84, kFilterRotations},
+    {"toggle3", 46, 85, 86, kFilterDominant},
     {"toggle4", 47, -1, -1, 0},
 };
-constexpr unsigned kLineSegment = 0x40;  // the user's bit field: rotate about line segment (CATIA)
 constexpr int kRotationSwitch = 1, kLineSegmentSwitch = 3;
 
 Widget heading[2];     // "Left Buttons", "Right Buttons"
@@ -328,7 +328,7 @@ void UiKtGen_ShowSwitches(const Widget* toggles)
             UiShowSwitch(toggles[s], u.config.currentHighPassMask & k.bit, u.strings[k.on], u.strings[k.off]);
     }
     // In CATIA, rotating about a line segment leaves the rotations as they are.
-    const bool lineSegment = u.config.bitFieldUser & kLineSegment;
+    const bool lineSegment = u.config.bitFieldUser & kUserLineSegment;
     XtSetSensitive(toggles[kLineSegmentSwitch], u.catiaMode ? True : False);
     XtSetSensitive(toggles[kRotationSwitch], u.catiaMode && lineSegment ? False : True);
     if (u.catiaMode)

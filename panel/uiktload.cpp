@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "tlfilter.h"
 #include "uidata.h"
 #include "uidialogs.h"
 #include "uihooks.h"
@@ -16,7 +17,6 @@
 namespace {
 
 constexpr int kBeginnerUserMask = 3;  // HPFM_BEG_USER among the six high-pass masks
-constexpr int kAllAxes = 0x7E0, kAxesAndGroups = 0x7F8;
 constexpr int kShiftFunction = 28, kMenuToggleFunction = 12;
 constexpr int kShiftButton = 11, kMenuToggleButton = 12;  // where a converted file gets them
 
@@ -142,8 +142,8 @@ void UiKtValidateButtonMap(TlConfig* c)
 
 void UiKtUpdateConfig(TlConfig* c)
 {
-    if ((c->currentHighPassMask & kAllAxes) != kAllAxes)
-        c->currentHighPassMask |= kAxesAndGroups;
+    if ((c->currentHighPassMask & kFilterAllAxes) != kFilterAllAxes)
+        c->currentHighPassMask |= kFilterAllMotion;
     for (int i = 0; i < c->numButtonNumbers; i++)
         if (c->buttonNumbers[i].number == kShiftFunction)
             return;

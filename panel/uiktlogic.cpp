@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "tlfilter.h"
 #include "uibuild.h"
 #include "uidata.h"
 #include "uidialogs.h"
@@ -12,9 +13,6 @@
 
 namespace {
 
-constexpr int kTranslations = 0x008, kRotations = 0x010, kDominant = 0x001;
-constexpr int kTranslationGroup = 0x0E8, kRotationGroup = 0x710;  // group bit and its three axes
-constexpr int kTranslationAxes = 0x0E0, kRotationAxes = 0x700, kAllAxes = 0x7E0;
 constexpr int kShiftFunction = 28;
 // Map entries: buttons 1 to 12, then the same buttons shifted.
 constexpr int kPrimaryEntries = 12, kMapEntries = 24;
@@ -76,37 +74,37 @@ int UiKtFilt_CheckSetFilter(int which, int on)
     switch (which) {
     case 0:
         if (on) {
-            mask |= kTranslationGroup;
+            mask |= kFilterTranslationGroup;
             UiBeep();
         } else {
-            if (!(mask & kRotations))
-                mask |= kRotationGroup;
-            mask &= ~kTranslationGroup;
+            if (!(mask & kFilterRotations))
+                mask |= kFilterRotationGroup;
+            mask &= ~kFilterTranslationGroup;
         }
         break;
     case 1:
         if (on) {
-            mask |= kRotationGroup;
+            mask |= kFilterRotationGroup;
             UiBeep();
         } else {
-            if (!(mask & kTranslations))
-                mask |= kTranslationGroup;
-            mask &= ~kRotationGroup;
+            if (!(mask & kFilterTranslations))
+                mask |= kFilterTranslationGroup;
+            mask &= ~kFilterRotationGroup;
         }
         break;
     case 2:
         if (on) {
-            mask |= kDominant;
+            mask |= kFilterDominant;
             UiBeep();
         } else {
-            mask &= ~kDominant;
+            mask &= ~kFilterDominant;
         }
         break;
     case 3:
         if (on)
-            c.bitFieldUser |= 0x40;
+            c.bitFieldUser |= kUserLineSegment;
         else
-            c.bitFieldUser &= ~0x40u;
+            c.bitFieldUser &= ~kUserLineSegment;
         break;
     default:
         return 1;
@@ -118,23 +116,23 @@ int UiKtFilt_CheckSetFilter(int which, int on)
 int UiKtFilt_CheckSetAxis(int axis, int on)
 {
     int& mask = UdUi_data.config.currentHighPassMask;
-    const int bit = 1 << (5 + axis);
+    const int bit = FilterAxisBit(axis);
     if (on) {
         mask |= bit;
         UiBeep();
-        if (mask & kTranslationAxes)
-            mask |= kTranslations;
-        if (mask & kRotationAxes)
-            mask |= kRotations;
+        if (mask & kFilterTranslationAxes)
+            mask |= kFilterTranslations;
+        if (mask & kFilterRotationAxes)
+            mask |= kFilterRotations;
     } else {
         const int rest = mask & ~bit;
-        if (!(rest & kAllAxes)) {
+        if (!(rest & kFilterAllAxes)) {
             UiShowMessage(113);  // "You cannot turn all translations and rotations off at the same time."
             return 0;
         }
         mask = rest;
-        mask = (mask & kTranslationAxes) ? mask | kTranslations : mask & ~kTranslations;
-        mask = (mask & kRotationAxes) ? mask | kRotations : mask & ~kRotations;
+        mask = (mask & kFilterTranslationAxes) ? mask | kFilterTranslations : mask & ~kFilterTranslations;
+        mask = (mask & kFilterRotationAxes) ? mask | kFilterRotations : mask & ~kFilterRotations;
     }
     UdUi_data.configModified = 1;
     return 1;

@@ -26,7 +26,7 @@ constexpr int kNumberRight = 4;
 constexpr int kRowKeys[LPFK_ROWS] = {4, 6, 6, 6, 6, 4};
 constexpr int kFirstPlace[LPFK_ROWS] = {1, 0, 0, 0, 0, 1};
 // Colour slots.
-constexpr int kRowColor = 4, kHighlightColor = 0, kKeyColor = 3, kLitColor = 5;
+constexpr int kRowColor = 4, kHighlightColor = 0, kKeyColor = 3;
 
 Pixel Color(int slot)
 {
@@ -93,10 +93,4 @@ void UiLpfkGrid_SetHighlight(UiLpfkGrid* g, int row)
         XtVaSetValues(g->rows[row], XmNbackground, Color(kHighlightColor), nullptr);
         g->highlighted = row;
     }
-}
-
-void UiLpfkGrid_SetState(UiLpfkGrid* g, const int lit[LPFK_GRID_KEYS])
-{
-    for (int k = 0; k < LPFK_GRID_KEYS; k++)
-        XtVaSetValues(g->keys[k], XmNbackground, Color(lit[k] ? kLitColor : kKeyColor), nullptr);
 }

@@ -29,8 +29,6 @@ void UiLpfkGrid_Construct(UiLpfkGrid* grid, Widget parent, const char* name, XtC
 void UiLpfkGrid_SetHighlight(UiLpfkGrid* grid, int row);
 // Each key's label of the configuration in force on its face.
 void UiLpfkGrid_ShowLabels(UiLpfkGrid* grid);
-// Colours each key as lit or not.
-void UiLpfkGrid_SetState(UiLpfkGrid* grid, const int lit[LPFK_GRID_KEYS]);
 
 // The first key (0 to 31) of a row.
 int UiLpfk_RowStart(int row);

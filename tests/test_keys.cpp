@@ -55,7 +55,7 @@ struct KeysTest : ::testing::Test {
         UdEvent ev{};
         ev.kind = UD_EVENT_KEY;
         snprintf(UdEventText(&ev), UD_EVENT_TEXT_MAX, "%s", macro);
-        CacheDestination dest{to, 0};
+        CacheDestination dest{to};
         UdTransSendEventKey(&dest, &ev);
     }
     std::vector<Key> Received(XClient& c, size_t count)

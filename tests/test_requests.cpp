@@ -149,7 +149,7 @@ TEST(ButtonMessages, Numbers)
         ev.kind = UD_EVENT_BUTTON;
         ev.pressed = static_cast<int32_t>(c.pressed);
         ev.released = static_cast<int32_t>(c.released);
-        CacheDestination dest{app.window(), 0};
+        CacheDestination dest{app.window()};
         EXPECT_EQ(UdTransSendEventXcm(&dest, &ev), 0);
     }
     ASSERT_TRUE(app.collectUntil([&](auto& ms) { return ms.size() >= 7; }));
