@@ -17,10 +17,10 @@ int main(int argc, char** argv)
     const long events = argc > 1 ? atol(argv[1]) : 2000000;
     UdUi_DefaultStrings();
     UdUi_DefaultFlags();
-    UdUi_data.deviceClass = TL_DEVICE_K520XTR;
-    InitDefaultConfig(&UdUi_data.config);
-    UdUi_data.config.currentHighPassMask |= 0x01;  // the dominant axis too: the longest road
-    UdUi_data.config.currentSens[1][6] = 2;
+    shaping.deviceClass = TL_DEVICE_K520XTR;
+    InitDefaultConfig(&shaping.config);
+    shaping.config.currentHighPassMask |= 0x01;  // the dominant axis too: the longest road
+    shaping.config.currentSens[1][6] = 2;
 
     UdEvent ev{};
     long checksum = 0;

@@ -6,8 +6,7 @@
 #include <string_view>
 
 #include "udctl.h"
-#include "udui.h"
-#include "uifilter.h"
+#include "uihooks.h"
 
 namespace {
 
@@ -101,11 +100,11 @@ void ParseCmdLine(UdArgs* args)
         } else if (arg == "-require_supported_wm") {
             udCtlData.requireKnownWM = 1;
         } else if (arg == "-ug") {
-            UdUi_setUnigraphics();
+            uiHooks.setUnigraphics();
         } else if (arg == "-hf") {
             if (!hasValue)
                 break;
-            SetHelpFile(argv[++i]);
+            uiHooks.setHelpFile(argv[++i]);
         } else if (arg == "-d" && hasValue) {
             argv[i][0] = '\0';  // the panel's own option scan must not see it
             SetDevicePath(argv[++i]);

@@ -11,7 +11,7 @@
 #include "trans.h"
 #include "udcom.h"
 #include "udctl.h"
-#include "udui.h"
+#include "uihooks.h"
 #include "uifilter.h"
 #include "xchecks.h"
 
@@ -47,6 +47,8 @@ int main(int argc, char** argv)
         udCtlData.errorsEnabled = 1;
     }
 
+    // The core reaches the panel through its table, from the option scan on.
+    UdUiInstallHooks();
     InitSignalHandler();
     devInfo.tryFamilyA = 1;
     devInfo.fd = -1;

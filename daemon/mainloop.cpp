@@ -12,6 +12,7 @@
 #include "udcom.h"
 #include "udctl.h"
 #include "uifilter.h"
+#include "uihooks.h"
 
 namespace {
 
@@ -137,7 +138,7 @@ bool ServeX(UdUiInfo* ui)
         if (next.type == ClientMessage)
             UdTransServiceRequestXcm(ui);
         else
-            UdUiServiceRequest();
+            uiHooks.serviceRequest(ui->appContext);
     }
     return true;
 }

@@ -2,6 +2,6 @@
 // device events through the filter to routing, and serve the X queue.
 #pragma once
 
-#include "udui.h"
+#include "uihooks.h"
 
 [[noreturn]] void RunMainLoop(UdUiInfo* ui, int xfd);

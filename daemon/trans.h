@@ -4,7 +4,7 @@
 
 #include "cache.h"
 #include "uddev.h"
-#include "udui.h"
+#include "uihooks.h"
 
 // ---- client messages ----
 

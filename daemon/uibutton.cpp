@@ -5,12 +5,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "shaping.h"
 #include "tlfilter.h"
 #include "udcom.h"
-#include "uidata.h"
 #include "uifilter.h"
 #include "uihooks.h"
-#include "uiktlogic.h"
 
 namespace {
 
@@ -21,7 +20,7 @@ int32_t previousButtons = 0;
 
 const char* Text(int n)
 {
-    return UdUi_data.strings[n];
+    return uiHooks.text(n);
 }
 
 void Put(char* buffer, int n)
@@ -29,15 +28,9 @@ void Put(char* buffer, int n)
     snprintf(buffer, kMessageSize, "%s", Text(n));
 }
 
-void Beep()
-{
-    if (UdUi_data.beepEnabled == 1 && UdUi_data.ctlFunc.beep)
-        UdUi_data.ctlFunc.beep("cC");
-}
-
 int& HighPass()
 {
-    return UdUi_data.config.currentHighPassMask;
+    return shaping.config.currentHighPassMask;
 }
 
 // The map entry of button b (1..32), or null for one outside the map.
@@ -45,7 +38,7 @@ const TlButtonMap* Entry(const TlConfig* c, int b, int user)
 {
     if (b < 1 || b > TL_NUM_BUTTONS)
         return nullptr;
-    const int d = UdUi_data.deviceClass;
+    const int d = shaping.deviceClass;
     return user == 1 ? &c->buttonUser[d][b - 1] : &c->buttonDflt[d][b - 1];
 }
 
@@ -63,9 +56,9 @@ const TlFunctionEntry* Function(const TlConfig* c, const TlButtonMap* e)
 
 void ToggleGroup(int group, int bit, int onText, char* buffer)
 {
-    UdUi_data.panOnly = UdUi_data.zoomOnly = 0;
+    shaping.panOnly = shaping.zoomOnly = 0;
     UiKtFilt_CheckSetFilter(group, !(HighPass() & bit));
-    UdUi_UpdateActiveScreen();
+    uiHooks.updateActiveScreen();
     Put(buffer, (HighPass() & bit) ? onText : onText + 1);
 }
 
@@ -74,27 +67,26 @@ void ToggleGroup(int group, int bit, int onText, char* buffer)
 // is rather than jumping the wrong way to the nearest end.
 void StepSensitivity(int step)
 {
-    float* sens = UdUi_data.config.currentSens[UdUi_data.deviceClass];
+    float* sens = shaping.config.currentSens[shaping.deviceClass];
     const float old = sens[6];
     // The slider's lowest position is 1/64; 1/128 itself is step 0.
     int s = old <= UiKt_SliderToScaleFactor(0) ? 0 : UiKt_ScaleFactorToSlider(old);
     float factor = UiKt_SliderToScaleFactor(std::clamp(s + step, 0, 13));
     if (step > 0 ? factor > old : factor < old)
         sens[6] = factor;
-    UdUi_UpdateActiveScreen();
-    Beep();
+    uiHooks.updateActiveScreen();
+    ShapingBeep();
 }
 
 // Pan only (zoom = false) or zoom only (zoom = true).
 void PanZoom(bool zoom, char* buffer)
 {
-    UdUi_Data& u = UdUi_data;
-    int& mine = zoom ? u.zoomOnly : u.panOnly;
-    if (!u.panOnly && !u.zoomOnly)
-        u.panZoomSaved = u.singleAxisSaved = HighPass();
+    int& mine = zoom ? shaping.zoomOnly : shaping.panOnly;
+    if (!shaping.panOnly && !shaping.zoomOnly)
+        shaping.panZoomSaved = shaping.singleAxisSaved = HighPass();
     if (!mine) {
         mine = 1;
-        (zoom ? u.panOnly : u.zoomOnly) = 0;
+        (zoom ? shaping.panOnly : shaping.zoomOnly) = 0;
         // Zoom only: TZ alone; pan only: TX and TY.
         const int keep = zoom ? FilterAxisBit(2) : FilterAxisBit(0) | FilterAxisBit(1);
         HighPass() &= ~(kFilterRotationGroup | (kFilterTranslationAxes & ~keep));
@@ -102,22 +94,22 @@ void PanZoom(bool zoom, char* buffer)
         Put(buffer, zoom ? 90 : 88);
     } else {
         mine = 0;
-        HighPass() = u.panZoomSaved;
+        HighPass() = shaping.panZoomSaved;
         Put(buffer, zoom ? 91 : 89);
     }
-    UdUi_UpdateActiveScreen();
+    uiHooks.updateActiveScreen();
 }
 
 void ShiftFunction()
 {
-    int& s = UdUi_data.shiftState;
+    int& s = shaping.shiftState;
     if (s == 0 || s == 1) {
         s++;
-        UdUi_UpdateActiveScreen();
-        Beep();
+        uiHooks.updateActiveScreen();
+        ShapingBeep();
     } else if (s == 2) {
         s = 0;
-        UdUi_UpdateActiveScreen();
+        uiHooks.updateActiveScreen();
     }
 }
 
@@ -125,17 +117,17 @@ void ShiftFunction()
 void RunOnRelease(int number, char* buffer)
 {
     switch (number) {
-    case 12: UdUiSetMode(UdUi_data.panelMapped == 1 ? 0 : -1); break;
+    case 12: UdUiSetMode(uiHooks.panelMapped() == 1 ? 0 : -1); break;
     case 13: ToggleGroup(0, kFilterTranslations, 81, buffer); break;
     case 14: ToggleGroup(1, kFilterRotations, 83, buffer); break;
     case 15:
         UiKtFilt_CheckSetFilter(2, !(HighPass() & kFilterDominant));
-        UdUi_UpdateActiveScreen();
+        uiHooks.updateActiveScreen();
         Put(buffer, (HighPass() & kFilterDominant) ? 85 : 86);
         break;
     case 16: StepSensitivity(-1); break;
     case 17: StepSensitivity(+1); break;
-    case 18: UiKt_RestoreDefsCB(); break;
+    case 18: uiHooks.restoreDefaults(); break;
     case 19: PanZoom(false, buffer); break;
     case 20: PanZoom(true, buffer); break;
     case 21: case 22: case 23: case 24: case 25: case 26: {
@@ -144,25 +136,25 @@ void RunOnRelease(int number, char* buffer)
         break;
     }
     case 27:
-        if (UdUi_data.ctlFunc.rezero)
-            UdUi_data.ctlFunc.rezero();
+        if (shaping.ctlFunc.rezero)
+            shaping.ctlFunc.rezero();
         break;
     case 29:
-        UdUi_data.keepOnTop = !UdUi_data.keepOnTop;
-        if (UdUi_data.keepOnTop) {
-            UiHookRaise();
-            Beep();
+        shaping.keepOnTop = !shaping.keepOnTop;
+        if (shaping.keepOnTop) {
+            uiHooks.raise();
+            ShapingBeep();
         }
-        UdUi_UpdateActiveScreen();
+        uiHooks.updateActiveScreen();
         break;
-    case 31: UiHookModeSwitch(); break;  // switches the panel's form; nothing without a panel
+    case 31: uiHooks.modeSwitch(); break;  // switches the panel's form; nothing without a panel
     case 32:
-        if (UdUi_data.panelMapped == 1)
-            UiHookMoreLess();
+        if (uiHooks.panelMapped() == 1)
+            uiHooks.moreLess();
         break;
-    case 33: UiHookSaveDialog(); break;
-    case 60: UdUi_data.lpfkPage = UdUi_data.lpfkPage == 0 ? 5 : UdUi_data.lpfkPage - 1; break;
-    case 61: UdUi_data.lpfkPage = UdUi_data.lpfkPage == 5 ? 0 : UdUi_data.lpfkPage + 1; break;
+    case 33: uiHooks.saveDialog(); break;
+    case 60: shaping.lpfkPage = shaping.lpfkPage == 0 ? 5 : shaping.lpfkPage - 1; break;
+    case 61: shaping.lpfkPage = shaping.lpfkPage == 5 ? 0 : shaping.lpfkPage + 1; break;
     default: break;
     }
 }
@@ -215,12 +207,11 @@ void MakeButtonEvent(UdEvent* ev, int n, int press)
 
 int UdUi_RemapButtonEvent(TlConfig* c, int b, UdEvent* ev, int press)
 {
-    UdUi_Data& u = UdUi_data;
-    if (u.lpfkMode == 1 && (b <= 6 || b == 10 || b == 12)) {
-        UiLpfk_ButtonToLpfk(b, press);
+    if (shaping.lpfkMode == 1 && (b <= 6 || b == 10 || b == 12)) {
+        uiHooks.lpfkButton(b, press);
         return kConsumed;
     }
-    if (u.shiftState == 1 || u.shiftState == 2)
+    if (shaping.shiftState == 1 || shaping.shiftState == 2)
         b += 12;
     const TlButtonMap* e = Entry(c, b, 1);
     const TlFunctionEntry* f = Function(c, e);
@@ -262,7 +253,7 @@ void UdUi_GetButtonName(const TlConfig* c, int b, char* text, int user)
     if (const TlFunctionEntry* f = Function(c, e))
         strcpy(text, f->label);
     else if (e->type == TL_TYPE_UNDEFINED || e->type == TL_TYPE_NUMBER || e->type == TL_TYPE_CHARACTERS)
-        strcpy(text, UdUi_data.strings[1]);  // "None"
+        strcpy(text, Text(1));  // "None"
     else
         strcpy(text, " ");
 }
@@ -284,41 +275,40 @@ int UdUi_RemapButton(const TlConfig* c, int b, int user)
 void SetTooltip(char* text, int b)
 {
     if (!text[0])
-        UdUi_GetButtonName(&UdUi_data.config, b, text, 1);
-    UiHookTooltip(text);
+        UdUi_GetButtonName(&shaping.config, b, text, 1);
+    uiHooks.tooltip(text);
 }
 
 void SetShiftState(int press)
 {
-    int& s = UdUi_data.shiftState;
+    int& s = shaping.shiftState;
     if (press || (s != 0 && s != 1))
         return;
     const bool was = s == 1;
     s = 0;
     if (was)
-        UdUi_UpdateActiveScreen();
+        uiHooks.updateActiveScreen();
 }
 
 void SingleAxisToggle(int axis, int bit, const char* on, const char* off, char* buffer)
 {
-    UdUi_Data& u = UdUi_data;
-    u.panOnly = u.zoomOnly = 0;
-    if (u.singleAxisMask & bit) {
-        HighPass() = u.singleAxisSaved;
-        u.singleAxisSaved = 0;
-        u.singleAxisMask = 0;
+    shaping.panOnly = shaping.zoomOnly = 0;
+    if (shaping.singleAxisMask & bit) {
+        HighPass() = shaping.singleAxisSaved;
+        shaping.singleAxisSaved = 0;
+        shaping.singleAxisMask = 0;
         snprintf(buffer, kMessageSize, "%s", off);
     } else {
-        if (u.singleAxisMask == 0)
-            u.singleAxisSaved = HighPass();
+        if (shaping.singleAxisMask == 0)
+            shaping.singleAxisSaved = HighPass();
         HighPass() = 0;
-        u.singleAxisMask |= bit;
+        shaping.singleAxisMask |= bit;
         UiKtFilt_CheckSetAxis(axis, 1);
         snprintf(buffer, kMessageSize, "%s", on);
-        if (u.singleAxisSaved & kFilterDominant)
+        if (shaping.singleAxisSaved & kFilterDominant)
             HighPass() |= kFilterDominant;
     }
-    UdUi_UpdateActiveScreen();
+    uiHooks.updateActiveScreen();
 }
 
 void UdUi_ButtonEvent(int n)
@@ -326,12 +316,12 @@ void UdUi_ButtonEvent(int n)
     UdEvent ev{};
     ev.kind = UD_EVENT_BUTTON;
     ev.buttons = static_cast<int32_t>(1u << n);
-    if (UdUiFilter(&ev) == 0 && UdUi_data.ctlFunc.sendEvent)
-        UdUi_data.ctlFunc.sendEvent(&ev);
+    if (UdUiFilter(&ev) == 0 && shaping.ctlFunc.sendEvent)
+        shaping.ctlFunc.sendEvent(&ev);
     UdSleep(50);
     ev = UdEvent{};
     ev.kind = UD_EVENT_BUTTON;
-    if (UdUiFilter(&ev) == 0 && UdUi_data.ctlFunc.sendEvent)
-        UdUi_data.ctlFunc.sendEvent(&ev);
+    if (UdUiFilter(&ev) == 0 && shaping.ctlFunc.sendEvent)
+        shaping.ctlFunc.sendEvent(&ev);
 }
 

@@ -1,19 +1,13 @@
 // The motion pipeline and the dispatch of device events by kind.
 #include "uifilter.h"
 
-#include <X11/Intrinsic.h>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 #include "qrvmath.h"
+#include "shaping.h"
 #include "tlfilter.h"
-#include "udui.h"
-#include "uidata.h"
-#include "uidebug.h"
 #include "uihooks.h"
-#include "uilook.h"
-#include "uism.h"
 
 namespace {
 
@@ -42,8 +36,8 @@ int32_t Scale(int32_t axis, const float* sens, float tuning, int i)
 
 void UdUiMotion(UdEvent* ev)
 {
-    const TlConfig& c = UdUi_data.config;
-    const int d = UdUi_data.deviceClass;
+    const TlConfig& c = shaping.config;
+    const int d = shaping.deviceClass;
     const int mask = c.currentHighPassMask;
     int32_t* a = ev->axes;
     if (c.bitFieldUser & kUserReverseYZ) {
@@ -77,13 +71,13 @@ void SendCatiaEvent(const UdEvent* ev)
     float r[3] = {static_cast<float>(ev->axes[3]), static_cast<float>(ev->axes[4]), static_cast<float>(ev->axes[5])};
     QRV_HighValuePassFilter(r, 3);
     const float sum = r[0] + r[1] + r[2];
-    if (sum == 0 || !UdUi_data.ctlFunc.sendEvent)
+    if (sum == 0 || !shaping.ctlFunc.sendEvent)
         return;
     static UdEvent key;
     key = UdEvent{};
     key.kind = UD_EVENT_KEY;
     snprintf(UdEventText(&key), UD_EVENT_TEXT_MAX, "%s", sum > 0 ? "<Alt_L><Up>" : "<Alt_L><Down>");
-    UdUi_data.ctlFunc.sendEvent(&key);
+    shaping.ctlFunc.sendEvent(&key);
 }
 
 float UiKt_SliderToScaleFactor(int step)
@@ -113,79 +107,34 @@ int UdUiFilter(UdEvent* ev)
         UdUi_SetButtons(ev);
         int rc = 0;
         if (int b = LowestBit(ev->pressed); b >= 0)
-            rc = UdUi_RemapButtonEvent(&UdUi_data.config, b, ev, 1);
+            rc = UdUi_RemapButtonEvent(&shaping.config, b, ev, 1);
         else if (int r = LowestBit(ev->released); r >= 0)
-            rc = UdUi_RemapButtonEvent(&UdUi_data.config, r, ev, 0);
+            rc = UdUi_RemapButtonEvent(&shaping.config, r, ev, 0);
         else
             return 0;
-        if (Display* d = UdUiDisplay())
-            XFlush(d);
+        uiHooks.flush();
         return rc;
     }
     case UD_EVENT_MOTION_REST:
-        if (UdUi_data.lpfkMode == 1)
-            UiLpfk_SetLights();
+        if (shaping.lpfkMode == 1)
+            uiHooks.lpfkLights();
         return 0;
     case UD_EVENT_HANDEDNESS:
         if (!UdUiSetOrientation) {
-            UdUi_data.rightHanded = ev->value;
-            UdUi_UpdateActiveScreen();
+            shaping.rightHanded = ev->value;
+            uiHooks.updateActiveScreen();
         }
         return 0;
     default:
         return 0;
     }
-}
-
-int UdUiServiceRequest()
-{
-    UdUi_Data& u = UdUi_data;
-    XEvent ev;
-    XtAppNextEvent(UdUiAppContext(), &ev);
-    XtDispatchEvent(&ev);
-    const Window shell = u.shell && XtIsRealized(u.shell) ? XtWindow(u.shell) : 0;
-    switch (ev.type) {
-    case UnmapNotify: {
-        // A dialog or a child going away leaves the panel as it is: only the
-        // shell's own state counts.
-        XWindowAttributes a;
-        if (shell && XGetWindowAttributes(u.display, shell, &a) && a.map_state == IsUnmapped)
-            u.panelMapped = 0;
-        break;
-    }
-    case MapNotify:
-        if (ev.xmap.window == shell)
-            u.panelMapped = 1;
-        break;
-    case ConfigureNotify:
-        if (ev.xconfigure.window == shell && (u.activeScreen == UI_SCREEN_SMALL || u.activeScreen == UI_SCREEN_SMALL_LPFK)) {
-            int* size = u.smallSize[u.activeScreen - UI_SCREEN_SMALL];
-            size[0] = ev.xconfigure.width;
-            size[1] = ev.xconfigure.height;
-            UiSmUpdate();
-        }
-        break;
-    default:
-        break;
-    }
-    return 0;
 }
 
 int UdUiSetMode(int mode)
 {
-    if (mode == 0) {
-        UiHookSetMode(0);
-        UdUi_data.panelMapped = 0;
-    } else if (mode == -1 && UdUi_data.guiEnabled == 1) {
-        UiHookSetMode(-1);
-        UdUi_data.panelMapped = 1;
-    }
+    if (mode == 0 || mode == -1)
+        uiHooks.setMode(mode);
     return 0;
-}
-
-void UdUi_setUnigraphics()
-{
-    UdUi_useUnigraphicsColors();
 }
 
 int UdUiOutOfBand(const UdEvent* ev)
@@ -193,7 +142,7 @@ int UdUiOutOfBand(const UdEvent* ev)
     if (ev && ev->kind == UD_EVENT_OUT_OF_BAND) {
         char line[UD_EVENT_TEXT_MAX + 32];
         snprintf(line, sizeof line, "Out of Band Message: %s\n", UdEventText(const_cast<UdEvent*>(ev)));
-        UiDebugLogError(line);
+        uiHooks.logError(line);
     }
     return 0;
 }

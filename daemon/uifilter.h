@@ -14,12 +14,8 @@ void SendCatiaEvent(const UdEvent* ev);
 float UiKt_SliderToScaleFactor(int step);
 int UiKt_ScaleFactorToSlider(float factor);
 
-// Takes and dispatches one pending X event of the panel; 0.
-int UdUiServiceRequest();
-// 0 iconifies the panel, -1 shows it.
+// 0 iconifies the panel, -1 shows it (when it may be shown).
 int UdUiSetMode(int mode);
-// The panel uses its Unigraphics colours.
-void UdUi_setUnigraphics();
 int UdUiOutOfBand(const UdEvent* ev);
 
 // ---- buttons ----

@@ -43,21 +43,21 @@ int DeviceClass(const UdCtlFuncs* funcs)
 void SetUpPanelRecord(const UdCtlFuncs* funcs, UdArgs* args, const UdUiInfo* info)
 {
     UdUi_Data& u = UdUi_data;
-    TlFreeConfigStructure(&u.config);
+    ShapingReset();
     std::memset(&u, 0, sizeof u);
     UdUi_DefaultStrings();
-    u.deviceClass = TL_DEVICE_K520XTR;
+    shaping.deviceClass = TL_DEVICE_K520XTR;
     const std::string install = qrv::SysPath(qrv::kInstallDir);
     snprintf(u.installDir, sizeof u.installDir, "%s", install.c_str());
     snprintf(u.systemConfigDir, sizeof u.systemConfigDir, "%s/Xdaemon/rc", install.c_str());
-    TlInitConfigStructure(&u.config);
+    TlInitConfigStructure(&shaping.config);
     UdUi_DefaultFlags();
     if (args)
         uiParseCommandArgs(args->argc, args->argv);
     snprintf(u.homeDir, sizeof u.homeDir, "%s", info->homeDir);
     if (funcs)
-        u.ctlFunc = *funcs;
-    u.deviceClass = DeviceClass(funcs);
+        shaping.ctlFunc = *funcs;
+    shaping.deviceClass = DeviceClass(funcs);
     u.smallSize[0][0] = u.smallSize[1][0] = kWidth;
     u.smallSize[0][1] = u.smallSize[1][1] = kHeight;
 }
@@ -99,7 +99,7 @@ void BuildPanel()
 
     u.panelMapped = 0;
     u.activeScreen = UI_SCREEN_SMALL;
-    u.configModified = 0;
+    shaping.configModified = 0;
     UiButton_SetButtonColors(12);
     UiSmKtUpdate();
     UiSmUpdate();
@@ -109,6 +109,7 @@ void BuildPanel()
 
 int UdUiInit(const UdCtlFuncs* funcs, const int*, UdArgs* args, UdUiInfo* info)
 {
+    UdUiInstallHooks();
     SetUpPanelRecord(funcs, args, info);
     if (!OpenToolkit(args))
         return 1;
@@ -142,4 +143,38 @@ XtAppContext UdUiAppContext()
 Display* UdUiDisplay()
 {
     return UdUi_data.display;
+}
+
+int UdUiServiceRequest()
+{
+    UdUi_Data& u = UdUi_data;
+    XEvent ev;
+    XtAppNextEvent(UdUiAppContext(), &ev);
+    XtDispatchEvent(&ev);
+    const Window shell = u.shell && XtIsRealized(u.shell) ? XtWindow(u.shell) : 0;
+    switch (ev.type) {
+    case UnmapNotify: {
+        // A dialog or a child going away leaves the panel as it is: only the
+        // shell's own state counts.
+        XWindowAttributes a;
+        if (shell && XGetWindowAttributes(u.display, shell, &a) && a.map_state == IsUnmapped)
+            u.panelMapped = 0;
+        break;
+    }
+    case MapNotify:
+        if (ev.xmap.window == shell)
+            u.panelMapped = 1;
+        break;
+    case ConfigureNotify:
+        if (ev.xconfigure.window == shell && (u.activeScreen == UI_SCREEN_SMALL || u.activeScreen == UI_SCREEN_SMALL_LPFK)) {
+            int* size = u.smallSize[u.activeScreen - UI_SCREEN_SMALL];
+            size[0] = ev.xconfigure.width;
+            size[1] = ev.xconfigure.height;
+            UiSmUpdate();
+        }
+        break;
+    default:
+        break;
+    }
+    return 0;
 }

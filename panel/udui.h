@@ -1,28 +1,28 @@
-// What the daemon's main program and the control panel share: the display
-// connection, the toolkit's application context, the panel's window and the
-// home directory whose files the panel reads.
+// The control panel's entries that its modules share with the table of
+// what the daemon core asks of it (uihooks.h, which also declares the
+// panel's set-up).
 #pragma once
 
 #include <X11/Intrinsic.h>
 
-#include "udctlfuncs.h"
+#include "uihooks.h"  // also declares UdUiInit and UdUiInstallHooks
 
-struct UdUiInfo {
-    Display* display;
-    XtAppContext appContext;
-    long reserved;          // unused by the daemon core
-    Window panelWindow;     // 0 when there is no panel window
-    char homeDir[128];
-};
-
-// Sets up the control panel on the display named by $DISPLAY and fills
-// display, appContext and panelWindow of the record. 0, or 1 when the toolkit
-// or the display cannot be opened.
-int UdUiInit(const UdCtlFuncs* funcs, const int version[2], UdArgs* args, UdUiInfo* info);
+// Takes and dispatches one pending X event of the panel and keeps the
+// panel's idea of its window (mapped, its size) up to date; 0.
+int UdUiServiceRequest();
 
 // The file the panel's help button shows.
 void SetHelpFile(const char* path);
+// The panel uses its Unigraphics colours.
+void UdUi_setUnigraphics();
 
 // The panel's toolkit context and display, for the dispatch of its X events.
 XtAppContext UdUiAppContext();
 Display* UdUiDisplay();
+
+// Redraws the screen in view after a change of state.
+void UdUi_UpdateActiveScreen();
+// Shows a text in the panel's tooltip lines.
+void UiHookTooltip(const char* text);
+// Raises the panel's shell window (keep on top).
+void UiHookRaise();

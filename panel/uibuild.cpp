@@ -99,6 +99,6 @@ int UiTextWidth(int font, const char* text)
 
 void UiBeep()
 {
-    if (UdUi_data.beepEnabled == 1 && UdUi_data.ctlFunc.beep)
-        UdUi_data.ctlFunc.beep("cC");
+    if (shaping.beepEnabled == 1 && shaping.ctlFunc.beep)
+        shaping.ctlFunc.beep("cC");
 }

@@ -1,7 +1,6 @@
 #include "uidata.h"
 
 UdUi_Data UdUi_data;
-int UdUiSetOrientation = 0;
 
 void UdUi_DefaultFlags()
 {
@@ -12,10 +11,10 @@ void UdUi_DefaultFlags()
     u.debugMode = 0;
     u.customEnabled = 1;
     u.catiaMode = 0;
-    u.beepEnabled = 1;
+    shaping.beepEnabled = 1;
     u.lpfkLabelsEnabled = 1;
     u.lpfkLightsEnabled = 1;
-    u.rightHanded = 0;
+    shaping.rightHanded = 0;
 }
 
 void UdUi_DefaultStrings()

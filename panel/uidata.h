@@ -1,14 +1,15 @@
-// The panel record: the configuration in force and the panel's state, read
-// and written directly by the panel's modules and by the motion and button
-// processing of the daemon. Widgets that only one screen uses belong to
-// that screen's module; the record holds what several share.
+// The panel record: the panel's own state, its texts, fonts, colours and the
+// widgets several screens share, read and written directly by the panel's
+// modules. The configuration in force and the state of the button
+// functions are the daemon's shaping record (shaping.h), which the panel
+// reads and edits too. Widgets that only one screen uses belong to that
+// screen's module.
 #pragma once
 
 #include <X11/Intrinsic.h>
 #include <Xm/Xm.h>
 
-#include "tlconfig.h"
-#include "udctlfuncs.h"
+#include "shaping.h"
 #include "uistrings.h"
 #include "uititle.h"
 
@@ -49,23 +50,16 @@ inline constexpr int UI_NUM_COLORS = 8;
 
 
 struct UdUi_Data {
-    UdCtlFuncs ctlFunc;   // the daemon's services
     char homeDir[128];
     char installDir[256];       // the installation directory as this process opens it
     char systemConfigDir[300];  // its shipped configurations
-    TlConfig config;      // the configuration in force
-    int deviceClass;      // 1 K520 XTR or unknown, 2 K210 family, 3 K310 family
 
-    // Option flags (command line and the configuration's COMMAND_LINE).
-    int guiEnabled, panelMapped, demoMode, debugMode, customEnabled, catiaMode, beepEnabled;
-    int lpfkLabelsEnabled, lpfkLightsEnabled, rightHanded;
+    // Option flags (command line and the configuration's COMMAND_LINE);
+    // beepEnabled and rightHanded are the shaping record's.
+    int guiEnabled, panelMapped, demoMode, debugMode, customEnabled, catiaMode;
+    int lpfkLabelsEnabled, lpfkLightsEnabled;
 
     int activeScreen;
-    int shiftState;       // 0 unshifted, 1 shift held, 2 shift lock, 3 no shift function mapped
-    int keepOnTop;
-    int lpfkMode;         // 0 the device side, 1 the LPFK side
-    int configModified;
-    int lpfkPage;         // 0 to 5
 
     // Generation of the function lists, and the one each screen built its
     // function pulldowns for.
@@ -75,10 +69,6 @@ struct UdUi_Data {
     // What the message and confirmation dialogs show, and the configuration
     // list index a confirmation waits to load.
     int messageReason, confirmReason, confirmIndex;
-
-    // Button function state.
-    int singleAxisMask, singleAxisSaved;
-    int panOnly, zoomOnly, panZoomSaved;
 
     const char* strings[UI_NUM_STRINGS];
 
@@ -96,8 +86,6 @@ struct UdUi_Data {
 };
 
 extern UdUi_Data UdUi_data;
-// Set when the command line fixed the handedness: the device's switch is then ignored.
-extern int UdUiSetOrientation;
 
 // The option flags at their defaults.
 void UdUi_DefaultFlags();

@@ -58,11 +58,11 @@ void UiDemoConstruct(Widget form)
 void UiDemo_ChangeModeCB(Widget, XtPointer hand, XtPointer call)
 {
     if (BecameSet(call))
-        UdUi_data.rightHanded = static_cast<int>(reinterpret_cast<intptr_t>(hand));
+        shaping.rightHanded = static_cast<int>(reinterpret_cast<intptr_t>(hand));
 }
 
 void UiDemo_ChangeDevicesCB(Widget, XtPointer deviceClass, XtPointer call)
 {
     if (BecameSet(call))
-        UdUi_data.deviceClass = static_cast<int>(reinterpret_cast<intptr_t>(deviceClass));
+        shaping.deviceClass = static_cast<int>(reinterpret_cast<intptr_t>(deviceClass));
 }

@@ -190,7 +190,7 @@ void UiConfirm_NoCB(Widget, XtPointer, XtPointer)
 {
     switch (U().confirmReason) {
     case 105: UiKtResetAppPulldown(); break;  // the pulldown shows the configuration still in force
-    case 114: UiShowSaveDialog(U().config.appName); break;
+    case 114: UiShowSaveDialog(shaping.config.appName); break;
     default: break;
     }
 }

@@ -35,7 +35,7 @@ std::string HelpPath()
 {
     if (helpFile[0])
         return helpFile;
-    const TlConfig& c = UdUi_data.config;
+    const TlConfig& c = shaping.config;
     std::string name = kDefaultHelpFile;
     if (c.numCustom > 0 && c.custom[0].numItems > 0 && c.custom[0].items[0]) {
         const char* first = c.custom[0].items[0];

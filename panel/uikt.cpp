@@ -20,7 +20,7 @@
 #include "uidemo.h"
 #include "uidialogs.h"
 #include "uihelp.h"
-#include "uihooks.h"
+#include "udui.h"
 #include "uiktcust.h"
 #include "uiktfiles.h"
 #include "uiktload.h"
@@ -357,7 +357,7 @@ void UiKtConstruct(Widget big)
 {
     std::memset(tabs, 0, sizeof tabs);
     int current = UiKtLoadStartupConfig();
-    U().shiftState = UiKtMap_CheckForMappedNum(&U().config, U().deviceClass, 28) ? 0 : 3;
+    shaping.shiftState = UiKtMap_CheckForMappedNum(&shaping.config, shaping.deviceClass, 28) ? 0 : 3;
     CreateTitleArea(big, current);
     CreateKtToggle(big);
     CreateLpfkToggle(big);
@@ -378,11 +378,11 @@ void UiKtUpdate()
         return;
     // The rows share their place and the side in use shows its own. The
     // device row stays managed, unmapped, for the screens hang below it.
-    const bool lpfk = U().lpfkMode == 1;
+    const bool lpfk = shaping.lpfkMode == 1;
     XtSetMappedWhenManaged(U().tabRow[0], !lpfk);
     Manage(U().tabRow[0], true);
     Manage(U().tabRow[1], lpfk);
-    QrvXmSetToggle(onTopToggle, U().keepOnTop ? 1 : 0);
+    QrvXmSetToggle(onTopToggle, shaping.keepOnTop ? 1 : 0);
 }
 
 void UdUi_UpdateActiveScreen()
@@ -413,7 +413,7 @@ void UiKt_LessCB(Widget, XtPointer, XtPointer)
         return;
     int s = U().activeScreen;
     Manage(FormOf(s), false);
-    if (U().lpfkMode == 1)
+    if (shaping.lpfkMode == 1)
         s = s == UI_SCREEN_FILTERS ? UI_SCREEN_LPFK_FILTERS : s == UI_SCREEN_CUSTOM ? UI_SCREEN_LPFK_CUSTOM : s;
     SetTab(s, false);
     XtUnmanageChild(U().bigForm);
@@ -437,17 +437,17 @@ void UiKtShowBig(int screen)
 void UiKt_KeepOnTopCB(Widget, XtPointer, XtPointer call)
 {
     const auto* state = static_cast<XmToggleButtonCallbackStruct*>(call);
-    U().keepOnTop = state && state->set ? 1 : 0;
-    if (!U().keepOnTop)
+    shaping.keepOnTop = state && state->set ? 1 : 0;
+    if (!shaping.keepOnTop)
         return;
-    if (U().beepEnabled == 1 && U().ctlFunc.beep)
-        U().ctlFunc.beep("cC");
+    if (shaping.beepEnabled == 1 && shaping.ctlFunc.beep)
+        shaping.ctlFunc.beep("cC");
     UiHookRaise();
 }
 
 void UdUi_VisibilityEventHandler(Widget, XtPointer, XEvent* event, Boolean* continueDispatch)
 {
-    if (event->type != VisibilityNotify || U().keepOnTop != 1)
+    if (event->type != VisibilityNotify || shaping.keepOnTop != 1)
         return;
     UiHookRaise();
     *continueDispatch = False;
@@ -460,13 +460,13 @@ void UiKt_HelpCB(Widget, XtPointer, XtPointer)
 
 void UiKt_SaveCB(Widget, XtPointer, XtPointer)
 {
-    UiShowSaveDialog(U().config.appName);
+    UiShowSaveDialog(shaping.config.appName);
 }
 
 void UiKt_ChangeAppCB(Widget, XtPointer index, XtPointer)
 {
     const int i = FromData(index);
-    if (U().configModified == 1)
+    if (shaping.configModified == 1)
         UiAskConfirm(105, i);
     else
         UiKtChangeApp(i);
@@ -476,7 +476,7 @@ void UiKt_ReloadCB(Widget w, XtPointer, XtPointer call)
 {
     int index = -1;
     for (int i = 0; i < configList.numFiles; i++)
-        if (strcmp(configList.names[i], U().config.appName) == 0)
+        if (strcmp(configList.names[i], shaping.config.appName) == 0)
             index = i;
     UiKt_ChangeAppCB(w, Data(index), call);
 }
@@ -495,7 +495,7 @@ void UiKtResetAppPulldown()
     UiKt_GetConfigFiles(&configList, U().homeDir, 0);
     int selected = configList.numFiles;  // the last entry when none matches
     for (int i = 0; i < configList.numFiles; i++)
-        if (strcmp(configList.names[i], U().config.appName) == 0) {
+        if (strcmp(configList.names[i], shaping.config.appName) == 0) {
             selected = i;
             break;
         }

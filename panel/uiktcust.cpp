@@ -17,7 +17,7 @@
 #include "uibuild.h"
 #include "uidata.h"
 #include "uidialogs.h"
-#include "uihooks.h"
+#include "udui.h"
 #include "uiktcustfuncs.h"
 #include "uiktcustkeys.h"
 #include "uiktlogic.h"
@@ -71,7 +71,7 @@ UdUi_Data& U()
 
 TlConfig& Config()
 {
-    return UdUi_data.config;
+    return shaping.config;
 }
 
 Widget Make(const char* name, WidgetClass cls, Widget parent, int font)
@@ -123,7 +123,7 @@ bool ReplacedIsMapped()
 {
     const TlConfig& c = Config();
     return listReplace >= 0 && listReplace < c.numButtonCharacters &&
-           UiKtMap_CheckForMappedChar(&c, U().deviceClass, c.buttonCharacters[listReplace].label);
+           UiKtMap_CheckForMappedChar(&c, shaping.deviceClass, c.buttonCharacters[listReplace].label);
 }
 
 // Every mapping menu offers the function list as it now is.
@@ -210,7 +210,7 @@ void UiKtCust_SetFuncCB(Widget, XtPointer, XtPointer)
         UiShowMessage(refused);
         return;
     }
-    U().configModified = 1;
+    shaping.configModified = 1;
     listReplace = -1;
     FunctionsChanged();
     UiKtCustUpdate();
@@ -244,14 +244,14 @@ void UiKtCust_DeleteCB(Widget, XtPointer, XtPointer)
         return;
     const int index = positions[0] + UiKtCust_FirstUserDefined(&Config()) - 1;
     XtFree(reinterpret_cast<char*>(positions));
-    if (UiKtCust_Delete(&Config(), index, U().deviceClass)) {
+    if (UiKtCust_Delete(&Config(), index, shaping.deviceClass)) {
         XmListDeselectAllItems(list);
         listReplace = -1;
         ClearFields();
         UiShowMessage(112);
         return;
     }
-    U().configModified = 1;
+    shaping.configModified = 1;
     FunctionsChanged();
     UiKtCustUpdate();
 }

@@ -88,7 +88,7 @@ void numValidFiles(const char* dir, int* counter)
     if (!opened) {
         char line[512];
         snprintf(line, sizeof line, "UdUi: system directory %s not found\n", dir);
-        UdCtlLogTo(&UdUi_data.ctlFunc, "%s", line);
+        UdCtlLogTo(&shaping.ctlFunc, "%s", line);
         UiDebugLogError(line);
     }
 }
@@ -114,7 +114,7 @@ void getValidFiles(const char* dir, UdUi_ConfigFileList* list, int* count, int f
             Append(list, path.c_str(), name);
     });
     if (!opened)
-        UdCtlLogTo(&UdUi_data.ctlFunc, "UdUi: Directory %s not found\n", dir);
+        UdCtlLogTo(&shaping.ctlFunc, "UdUi: Directory %s not found\n", dir);
     *count = list->numFiles;
 }
 
@@ -148,7 +148,7 @@ int UiKt_GetConfigFiles(UdUi_ConfigFileList* list, const char* home, int which)
     list->numUserFiles = userFiles;
 
     // A name asked for with -cf that is not listed is tried as a path.
-    char* appName = UdUi_data.config.appName;
+    char* appName = shaping.config.appName;
     if (appName[0]) {
         bool listed = false;
         for (int i = 0; i < list->numFiles; i++)

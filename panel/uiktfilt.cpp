@@ -12,7 +12,7 @@
 #include "tlfilter.h"
 #include "uidata.h"
 #include "uifilter.h"
-#include "uihooks.h"
+#include "udui.h"
 #include "uiktlogic.h"
 
 namespace {
@@ -104,7 +104,7 @@ const char* Text(int n)
 
 float* Sensitivities()
 {
-    return UdUi_data.config.currentSens[UdUi_data.deviceClass];
+    return shaping.config.currentSens[shaping.deviceClass];
 }
 
 Widget Label(const char* name, Widget parent, int font, int text)
@@ -227,8 +227,8 @@ void MakeHalf(Widget frame, const Half& h)
 // the bits it saved are dropped, not restored.
 void EndSingleAxisMode()
 {
-    UdUi_data.singleAxisMask = 0;
-    UdUi_data.singleAxisSaved = 0;
+    shaping.singleAxisMask = 0;
+    shaping.singleAxisSaved = 0;
 }
 
 }  // namespace
@@ -269,7 +269,7 @@ void UiKtFiltUpdate()
 {
     if (!reverseToggle)
         return;
-    const TlConfig& c = UdUi_data.config;
+    const TlConfig& c = shaping.config;
     const int mask = c.currentHighPassMask;
     for (int a = 0; a < kAxes; a++) {
         const Switch& s = kAxisSwitches[a];
@@ -297,7 +297,7 @@ void UiKtFilt_SliderCB(Widget, XtPointer slider, XtPointer call)
     for (int axis : kSliders[i].axes)
         if (axis >= 0)
             sens[axis] = f;
-    UdUi_data.configModified = 1;
+    shaping.configModified = 1;
 }
 
 void UiKtFilt_AxisToggleCB(Widget toggle, XtPointer axis, XtPointer call)
@@ -323,7 +323,7 @@ void UiKtFilt_GlobalToggleCB(Widget, XtPointer group, XtPointer call)
 
 void UiKtFilt_ReverseYZCB(Widget toggle, XtPointer, XtPointer call)
 {
-    unsigned& bits = UdUi_data.config.bitFieldUser;
+    unsigned& bits = shaping.config.bitFieldUser;
     if (UiToggleSet(call)) {
         bits |= kUserReverseYZ;
         QrvXmSetLabel(toggle, Text(kReverseOn));
@@ -332,5 +332,5 @@ void UiKtFilt_ReverseYZCB(Widget toggle, XtPointer, XtPointer call)
         bits &= ~kUserReverseYZ;
         QrvXmSetLabel(toggle, Text(kReverseOff));
     }
-    UdUi_data.configModified = 1;
+    shaping.configModified = 1;
 }

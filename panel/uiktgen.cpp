@@ -18,7 +18,7 @@
 #include "tlfilter.h"
 #include "uidata.h"
 #include "uifilter.h"
-#include "uihooks.h"
+#include "udui.h"
 #include "uiktlogic.h"
 
 namespace {
@@ -247,22 +247,21 @@ void Stack(bool descending)
 
 void ShowFaces()
 {
-    UdUi_Data& u = UdUi_data;
-    const bool shifted = u.shiftState == 1 || u.shiftState == 2;
+    const bool shifted = shaping.shiftState == 1 || shaping.shiftState == 2;
     for (int i = 0; i < UI_GEN_FACES; i++) {
         char text[16];
         const char* format = i < 9 ? (shifted ? " %c* " : " %c") : (shifted ? " %c* " : " %c ");
         snprintf(text, sizeof text, format, UiButtonChar(i));
         QrvXmSetLabel(face[i], text);
         char name[1024];
-        UdUi_GetButtonName(&u.config, i + 1 + (shifted ? 12 : 0), name, 1);
+        UdUi_GetButtonName(&shaping.config, i + 1 + (shifted ? 12 : 0), name, 1);
         QrvXmSetLabel(label[i], name);
     }
 }
 
 void ShowShiftLock()
 {
-    switch (UdUi_data.shiftState) {
+    switch (shaping.shiftState) {
     case 0:
         QrvXmSetToggle(shiftToggle, 0);
         XtSetSensitive(shiftToggle, True);
@@ -303,18 +302,17 @@ void UiKtGenConstruct(Widget form)
 
 void UiKtGenUpdate()
 {
-    UdUi_Data& u = UdUi_data;
     if (!face[0])
         return;
     ShowFaces();
-    const int hand = u.rightHanded ? 1 : 0;
+    const int hand = shaping.rightHanded ? 1 : 0;
     if (hand != uiKtGenOrientation) {
         uiKtGenOrientation = hand;
         Arrange(hand);
     }
     ShowShiftLock();
     UiKtGen_ShowSwitches(toggle);
-    if (const float* sens = u.config.currentSens[u.deviceClass])
+    if (const float* sens = shaping.config.currentSens[shaping.deviceClass])
         UiShowFactor(slider, sens[6]);
     QrvXmSetLabel(tooltip, " ");
 }
@@ -325,10 +323,10 @@ void UiKtGen_ShowSwitches(const Widget* toggles)
     for (int s = 0; s < 4; s++) {
         const Switch& k = kSwitches[s];
         if (k.on >= 0)
-            UiShowSwitch(toggles[s], u.config.currentHighPassMask & k.bit, u.strings[k.on], u.strings[k.off]);
+            UiShowSwitch(toggles[s], shaping.config.currentHighPassMask & k.bit, u.strings[k.on], u.strings[k.off]);
     }
     // In CATIA, rotating about a line segment leaves the rotations as they are.
-    const bool lineSegment = u.config.bitFieldUser & kUserLineSegment;
+    const bool lineSegment = shaping.config.bitFieldUser & kUserLineSegment;
     XtSetSensitive(toggles[kLineSegmentSwitch], u.catiaMode ? True : False);
     XtSetSensitive(toggles[kRotationSwitch], u.catiaMode && lineSegment ? False : True);
     if (u.catiaMode)
@@ -348,18 +346,17 @@ void UiKtGen_ButtonCB(Widget, XtPointer index, XtPointer)
 void UiKtGen_ToggleCB(Widget, XtPointer which, XtPointer call)
 {
     UiKtFilt_CheckSetFilter(UiFromData(which), UiToggleSet(call) ? 1 : 0);
-    UdUi_data.configModified = 1;
+    shaping.configModified = 1;
     UdUi_UpdateActiveScreen();
 }
 
 void UiKtGen_SliderCB(Widget, XtPointer, XtPointer call)
 {
-    UdUi_Data& u = UdUi_data;
-    float* sens = u.config.currentSens[u.deviceClass];
+    float* sens = shaping.config.currentSens[shaping.deviceClass];
     if (!sens)
         return;
     sens[6] = UiKt_SliderToScaleFactor(UiScaleValue(call));
-    u.configModified = 1;
+    shaping.configModified = 1;
     if (UiScaleFinal(call))
         UiBeep();  // once, on release
 }
@@ -367,10 +364,10 @@ void UiKtGen_SliderCB(Widget, XtPointer, XtPointer call)
 void UiKtGen_ShiftLockCB(Widget, XtPointer, XtPointer call)
 {
     if (UiToggleSet(call)) {
-        UdUi_data.shiftState = 2;
+        shaping.shiftState = 2;
         UiBeep();
     } else {
-        UdUi_data.shiftState = 0;
+        shaping.shiftState = 0;
     }
     UiKtGenUpdate();
 }

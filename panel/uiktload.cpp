@@ -7,7 +7,7 @@
 #include "tlfilter.h"
 #include "uidata.h"
 #include "uidialogs.h"
-#include "uihooks.h"
+#include "udui.h"
 #include "uikt.h"
 #include "uiktfiles.h"
 #include "uiktlogic.h"
@@ -29,8 +29,8 @@ int Read(int index)
         return TL_FILE_ERROR;
     if (!configList.paths[index])
         return TL_OK;
-    TlFreeConfigStructure(&UdUi_data.config);
-    return TlReadConfigFile(&UdUi_data.config, configList.paths[index]);
+    TlFreeConfigStructure(&shaping.config);
+    return TlReadConfigFile(&shaping.config, configList.paths[index]);
 }
 
 // Format 5.0 (or older): a major number below 5, or 5 with minor 0.
@@ -43,12 +43,12 @@ bool Before51(int major, int minor)
 void UseBuiltInDefault()
 {
     UiKt_FreeConfigFiles(&configList);
-    TlFreeConfigStructure(&UdUi_data.config);
-    InitDefaultConfig(&UdUi_data.config);
+    TlFreeConfigStructure(&shaping.config);
+    InitDefaultConfig(&shaping.config);
     configList.paths = static_cast<char**>(calloc(2, sizeof(char*)));
     configList.names = static_cast<char**>(calloc(2, sizeof(char*)));
     if (configList.paths && configList.names) {
-        configList.names[0] = strdup(UdUi_data.config.appName);
+        configList.names[0] = strdup(shaping.config.appName);
         configList.numFiles = 1;
     }
 }
@@ -72,13 +72,13 @@ int ReadWithFallback(int index, bool tellUser)
         }
     }
     UseBuiltInDefault();
-    UdCtlLogTo(&UdUi_data.ctlFunc, "UdUi: Could not read any config files, using default (%d)", rc);
+    UdCtlLogTo(&shaping.ctlFunc, "UdUi: Could not read any config files, using default (%d)", rc);
     return -1;
 }
 
 int ShiftStateFor(const TlConfig& c)
 {
-    return UiKtMap_CheckForMappedNum(&c, UdUi_data.deviceClass, kShiftFunction) ? 0 : 3;
+    return UiKtMap_CheckForMappedNum(&c, shaping.deviceClass, kShiftFunction) ? 0 : 3;
 }
 
 // Room for `more` function entries after the existing ones; the index of
@@ -106,7 +106,7 @@ void SetFunction(TlFunctionEntry& e, const char* name, int text, int number)
 
 void MapUser(TlConfig* c, int button, int function)
 {
-    TlButtonMap& b = c->buttonUser[UdUi_data.deviceClass][button - 1];
+    TlButtonMap& b = c->buttonUser[shaping.deviceClass][button - 1];
     b.type = TL_TYPE_NUMBER;
     b.index = function;
 }
@@ -115,7 +115,7 @@ void MapUser(TlConfig* c, int button, int function)
 
 void UiKtValidateButtonMap(TlConfig* c)
 {
-    const int d = UdUi_data.deviceClass;
+    const int d = shaping.deviceClass;
     if (c->devicePresent[d])
         return;
     int source = TL_DEVICE_TESSLER;
@@ -168,7 +168,7 @@ void UiKtUpdateConfig(TlConfig* c)
     }
     MapUser(c, kShiftButton, shift);
     MapUser(c, kMenuToggleButton, menu);
-    UiKtMap_DefaultShiftedButtonMap(c, next, UdUi_data.deviceClass);
+    UiKtMap_DefaultShiftedButtonMap(c, next, shaping.deviceClass);
 }
 
 void UiKtChangeApp(int index)
@@ -179,7 +179,7 @@ void UiKtChangeApp(int index)
         UdUi_UpdateActiveScreen();
         return;
     }
-    TlConfig& c = u.config;
+    TlConfig& c = shaping.config;
     c.currentHighPassMask = c.highPassMask[kBeginnerUserMask];  // whatever the level
     UiKtValidateButtonMap(&c);
     if (Before51(c.versionMajor, c.versionMinor)) {
@@ -188,20 +188,20 @@ void UiKtChangeApp(int index)
     }
     UiHookTooltip(" ");
     UdUi_UpdateSyncFlag();
-    u.configModified = 0;
+    shaping.configModified = 0;
 
     // The configuration's own options, from their defaults. The window's
     // state and the device's handedness are not options: they stay.
-    const int mapped = u.panelMapped, right = u.rightHanded;
+    const int mapped = u.panelMapped, right = shaping.rightHanded;
     UdUi_InitFlags();
     u.panelMapped = mapped;
-    u.rightHanded = right;
+    shaping.rightHanded = right;
     if (c.commandLine)
         UdUi_ParseCommandArgs(c.commandLine);
 
-    u.shiftState = ShiftStateFor(c);
-    if (u.catiaMode == 0 && u.lpfkMode == 1) {
-        u.lpfkMode = 0;
+    shaping.shiftState = ShiftStateFor(c);
+    if (u.catiaMode == 0 && shaping.lpfkMode == 1) {
+        shaping.lpfkMode = 0;
         UiKtShowBig(UI_SCREEN_GENERAL);
     }
     if (u.catiaMode == 1 && c.numCustom < 2)
@@ -224,7 +224,7 @@ int UiKtLoadStartupConfig()
     const int loaded = ReadWithFallback(index, false);
     if (loaded < 0)
         return 0;
-    TlConfig& c = u.config;
+    TlConfig& c = shaping.config;
     if (c.commandLine)
         UdUi_ParseCommandArgs(c.commandLine);
     c.currentHighPassMask = c.highPassMask[kBeginnerUserMask];

@@ -8,7 +8,7 @@
 #include "uibuild.h"
 #include "uidata.h"
 #include "uidialogs.h"
-#include "uihooks.h"
+#include "udui.h"
 #include "uilpfk.h"
 
 namespace {
@@ -66,77 +66,6 @@ void MapButtons(TlConfig* c, int device, int entry, int at, int count)
 }
 
 }  // namespace
-
-int UiKtFilt_CheckSetFilter(int which, int on)
-{
-    TlConfig& c = UdUi_data.config;
-    int& mask = c.currentHighPassMask;
-    switch (which) {
-    case 0:
-        if (on) {
-            mask |= kFilterTranslationGroup;
-            UiBeep();
-        } else {
-            if (!(mask & kFilterRotations))
-                mask |= kFilterRotationGroup;
-            mask &= ~kFilterTranslationGroup;
-        }
-        break;
-    case 1:
-        if (on) {
-            mask |= kFilterRotationGroup;
-            UiBeep();
-        } else {
-            if (!(mask & kFilterTranslations))
-                mask |= kFilterTranslationGroup;
-            mask &= ~kFilterRotationGroup;
-        }
-        break;
-    case 2:
-        if (on) {
-            mask |= kFilterDominant;
-            UiBeep();
-        } else {
-            mask &= ~kFilterDominant;
-        }
-        break;
-    case 3:
-        if (on)
-            c.bitFieldUser |= kUserLineSegment;
-        else
-            c.bitFieldUser &= ~kUserLineSegment;
-        break;
-    default:
-        return 1;
-    }
-    UdUi_data.configModified = 1;
-    return 1;
-}
-
-int UiKtFilt_CheckSetAxis(int axis, int on)
-{
-    int& mask = UdUi_data.config.currentHighPassMask;
-    const int bit = FilterAxisBit(axis);
-    if (on) {
-        mask |= bit;
-        UiBeep();
-        if (mask & kFilterTranslationAxes)
-            mask |= kFilterTranslations;
-        if (mask & kFilterRotationAxes)
-            mask |= kFilterRotations;
-    } else {
-        const int rest = mask & ~bit;
-        if (!(rest & kFilterAllAxes)) {
-            UiShowMessage(113);  // "You cannot turn all translations and rotations off at the same time."
-            return 0;
-        }
-        mask = rest;
-        mask = (mask & kFilterTranslationAxes) ? mask | kFilterTranslations : mask & ~kFilterTranslations;
-        mask = (mask & kFilterRotationAxes) ? mask | kFilterRotations : mask & ~kFilterRotations;
-    }
-    UdUi_data.configModified = 1;
-    return 1;
-}
 
 void UiKtMap_DefaultButtonMap(TlConfig* c)
 {
@@ -213,10 +142,10 @@ std::vector<std::string> UiKtMap_MakeButtonList(const TlConfig* c)
 void UiKtMap_ButtonRemap(int item, int e)
 {
     UdUi_Data& u = UdUi_data;
-    TlConfig& c = u.config;
+    TlConfig& c = shaping.config;
     if (e < 0 || e >= kMapEntries)
         return;
-    TlButtonMap* map = c.buttonUser[u.deviceClass];
+    TlButtonMap* map = c.buttonUser[shaping.deviceClass];
     auto isShift = [&](const TlButtonMap& b) { return UiKtMap_IsShift(&c, b); };
 
     // The screen whose menu made the choice shows it already; only a change
@@ -224,7 +153,7 @@ void UiKtMap_ButtonRemap(int item, int e)
     UdUi_UpdateSyncFlag();
     if (u.activeScreen >= 0 && u.activeScreen < UI_NUM_SCREENS)
         u.screenSync[u.activeScreen] = u.syncCounter;
-    u.configModified = 1;
+    shaping.configModified = 1;
 
     // A button losing the shift function loses it in the shifted layer too.
     if (e < kPrimaryEntries && isShift(map[e + kPrimaryEntries])) {
@@ -250,12 +179,12 @@ void UiKtMap_ButtonRemap(int item, int e)
         if (isShift(map[b])) {
             map[b + kPrimaryEntries].type = map[b].type;
             map[b + kPrimaryEntries].index = map[b].index;
-            if (u.shiftState == 3)
-                u.shiftState = 0;
+            if (shaping.shiftState == 3)
+                shaping.shiftState = 0;
             anyShift = true;
         }
     if (!anyShift)
-        u.shiftState = 3;
+        shaping.shiftState = 3;
     UdUi_UpdateActiveScreen();
 }
 
@@ -269,8 +198,8 @@ void InitDefaultConfig(TlConfig* c)
 
 void UiKtRestoreDefs()
 {
-    TlConfig& c = UdUi_data.config;
-    const int d = UdUi_data.deviceClass;
+    TlConfig& c = shaping.config;
+    const int d = shaping.deviceClass;
     for (int b = 0; b < TL_NUM_BUTTONS; b++) {
         c.buttonUser[d][b].type = c.buttonDflt[d][b].type;
         c.buttonUser[d][b].index = c.buttonDflt[d][b].index;
@@ -280,14 +209,14 @@ void UiKtRestoreDefs()
     c.bitFieldUser = c.bitFieldDflt;
     if (UdUi_data.catiaMode == 1)
         UdUiLlpfkLab_RestoreDef();
-    UdUi_data.configModified = 1;  // the configuration in force now differs from its file
+    shaping.configModified = 1;  // the configuration in force now differs from its file
     UdUi_UpdateSyncFlag();
     UdUi_UpdateActiveScreen();
 }
 
 void UiKt_RestoreDefsCB()
 {
-    if (UdUi_data.configModified)
+    if (shaping.configModified)
         UiAskConfirm(106, -1);
     else
         UiKtRestoreDefs();

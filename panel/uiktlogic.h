@@ -1,17 +1,15 @@
-// The panel's rules that change the configuration in force: group and axis
-// switches, the built-in default configuration, restoring defaults.
+// The panel's rules that change the configuration in force: the built-in
+// default configuration, the button maps, restoring defaults.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "shaping.h"
 #include "tlconfig.h"
 
-// Group switches: 0 translations, 1 rotations, 2 dominant axis, 3 rotate
-// about line segment. Never leaves both translations and rotations off; 1.
-int UiKtFilt_CheckSetFilter(int which, int on);
-// One axis on or off; 0 when turning it off would leave no axis on.
-int UiKtFilt_CheckSetAxis(int axis, int on);
+// The group and axis switch rules (UiKtFilt_CheckSetFilter,
+// UiKtFilt_CheckSetAxis) are the shaping record's (shaping.h).
 
 // The 24 built-in functions on buttons 1 to 12 and, shifted, 13 to 24.
 void UiKtMap_DefaultButtonMap(TlConfig* config);

@@ -82,8 +82,8 @@ int ScrollText(int row)
 // The row's button carries the shift function in the primary map.
 bool PrimaryIsShift(int row)
 {
-    const TlConfig& c = UdUi_data.config;
-    return UiKtMap_IsShift(&c, c.buttonUser[UdUi_data.deviceClass][row]);
+    const TlConfig& c = shaping.config;
+    return UiKtMap_IsShift(&c, c.buttonUser[shaping.deviceClass][row]);
 }
 
 void SetRow(Widget menu, bool usable)
@@ -143,7 +143,7 @@ void CreateMenu(UiKtMapPanel* p, int row, const XtCallbackProc* callbacks, const
         XtSetSensitive(p->menu[row], False);
     } else {
         const int entry = row + (p->shifted ? UI_MAP_ROWS : 0);
-        const int selected = UdUi_RemapButton(&u.config, entry + 1, 1);
+        const int selected = UdUi_RemapButton(&shaping.config, entry + 1, 1);
         QrvXmCreatePulldownMenu(column, &p->menu[row], face.c_str(), items.data(), static_cast<int>(items.size()),
                                 selected, 0, 0, callbacks[entry], u.fonts[UI_MENU_FONT], u.colors[0], u.colors[1]);
     }
@@ -154,7 +154,7 @@ void CreateMenu(UiKtMapPanel* p, int row, const XtCallbackProc* callbacks, const
 
 void BuildPanels()
 {
-    const std::vector<std::string> items = UiKtMap_MakeButtonList(&UdUi_data.config);
+    const std::vector<std::string> items = UiKtMap_MakeButtonList(&shaping.config);
     for (int s = 0; s < 2; s++) {
         UiKtMap_DestroyMappingPanel(&panels[s]);
         UiKtMap_CreateMappingPanel(&panels[s], s, UiKtMap_RemapCallbacks.data(), items, 0);
@@ -323,16 +323,16 @@ void UiKtMapUpdate()
         UiKtMap_SetMappingPanelSensitivity(&panels[1], 1, 0);
     } else {
         UiKtMap_SetMappingPanelSensitivity(&panels[1], 0, 0);
-        u.shiftState = 3;
+        shaping.shiftState = 3;
     }
 
-    if (u.rightHanded != uiKtMapOrientation) {
-        uiKtMapOrientation = u.rightHanded;
+    if (shaping.rightHanded != uiKtMapOrientation) {
+        uiKtMapOrientation = shaping.rightHanded;
         for (UiKtMapPanel& p : panels) {
             for (Widget col : p.column)
                 if (col)
                     XtUnmanageChild(col);
-            if (u.rightHanded)
+            if (shaping.rightHanded)
                 UiKtMap_SetPanelRight(&p, 0);
             else
                 UiKtMap_SetPanelLeft(&p, 0);

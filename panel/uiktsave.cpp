@@ -68,7 +68,7 @@ int UiKt_GetFileName(const char* name, char* path, int size)
 void UiKt_SaveFile(const char* name, int overwrite)
 {
     UdUi_Data& u = UdUi_data;
-    TlConfig& c = u.config;
+    TlConfig& c = shaping.config;
     const bool listed = Listed(name) >= 0;
     if (listed && !overwrite) {
         UiAskConfirm(114, -1);  // "There is already a file with this configuration name. ..."
@@ -110,7 +110,7 @@ void UiKt_SaveFile(const char* name, int overwrite)
     }
 
     const bool remembered = UdInitSetCurrentConfig(name) == 0;
-    u.configModified = 0;
+    shaping.configModified = 0;
     if (remembered)
         c.appName[0] = '\0';  // .qrvrc names it now; otherwise the name stays here for the list to find
     const int index = UiKt_GetConfigFiles(&configList, u.homeDir, 0);

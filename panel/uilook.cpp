@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "udui.h"
 #include "uidata.h"
 
 namespace {
@@ -84,7 +85,8 @@ void UdUi_setColor(int slot, const char* name)
         snprintf(colorChoices[slot], kNameSize, "%s", name);
 }
 
-void UdUi_useUnigraphicsColors()
+// The colour names of the Unigraphics set replace the usual ones.
+void UdUi_setUnigraphics()
 {
     for (int i = 0; i < UI_NUM_COLORS; i++)
         UdUi_setColor(i, kUnigraphicsColors[i]);

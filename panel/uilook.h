@@ -12,7 +12,5 @@ void initColors(Display* display, Colormap colormap);
 void uiAllocColor(Display* display, Colormap colormap, const char* name, Pixel* pixel);
 // Replaces the name of colour slot `slot` before the colours are allocated.
 void UdUi_setColor(int slot, const char* name);
-// The colour names of the Unigraphics set.
-void UdUi_useUnigraphicsColors();
 // The border colour of a tab or mode toggle: slot 0 when set, 3 when not.
 void UdUi_updateToggleColor(Widget toggle, int state);

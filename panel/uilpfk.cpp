@@ -9,7 +9,7 @@
 #include "uddev.h"
 #include "uibuild.h"
 #include "uidata.h"
-#include "uihooks.h"
+#include "udui.h"
 #include "uilpfklabels.h"
 #include "uism.h"
 
@@ -35,11 +35,11 @@ int UiLpfk_KeyOfButton(int b, int page)
 void UiLpfk_SendKey(int key)
 {
     UdUi_Data& u = UdUi_data;
-    if (u.ctlFunc.sendEvent) {
+    if (shaping.ctlFunc.sendEvent) {
         UdEvent ev{};
         ev.kind = UD_EVENT_LPFK;
         ev.value = key;
-        u.ctlFunc.sendEvent(&ev);
+        shaping.ctlFunc.sendEvent(&ev);
     }
     if (u.lpfkLightsEnabled)
         UiLpfk_SetLights();
@@ -47,14 +47,14 @@ void UiLpfk_SendKey(int key)
 
 void UiLpfk_PageUp()
 {
-    int& page = UdUi_data.lpfkPage;
+    int& page = shaping.lpfkPage;
     page = page == 0 ? kPages - 1 : page - 1;
     UdUi_UpdateActiveScreen();
 }
 
 void UiLpfk_PageDown()
 {
-    int& page = UdUi_data.lpfkPage;
+    int& page = shaping.lpfkPage;
     page = page == kPages - 1 ? 0 : page + 1;
     UdUi_UpdateActiveScreen();
 }
@@ -66,7 +66,7 @@ void UiLpfk_ButtonToLpfk(int b, int press)
             UiLpfk_PageUp();
         else if (b == kPageDownButton)
             UiLpfk_PageDown();
-        else if (const int key = UiLpfk_KeyOfButton(b, UdUi_data.lpfkPage))
+        else if (const int key = UiLpfk_KeyOfButton(b, shaping.lpfkPage))
             UiLpfk_SendKey(key);
     }
     UiHookRaise();
@@ -87,7 +87,7 @@ void UiLpfk_ButtonEH(Widget, XtPointer index, XEvent* event, Boolean*)
     if (!UdUi_data.lpfkLabelsEnabled)
         return;
     if (event->type == EnterNotify) {
-        const std::string label = UiLpfk_KeyLabel(&UdUi_data.config, UiFromData(index));
+        const std::string label = UiLpfk_KeyLabel(&shaping.config, UiFromData(index));
         UiSm_ShowTooltip(label.c_str());
         UiLpfk_ShowTooltip(label.c_str());
     } else if (event->type == LeaveNotify) {
@@ -98,7 +98,7 @@ void UiLpfk_ButtonEH(Widget, XtPointer index, XEvent* event, Boolean*)
 
 void UdUiLlpfkLab_RestoreDef()
 {
-    UiLpfk_RestoreDefaultPalette(&UdUi_data.config);
+    UiLpfk_RestoreDefaultPalette(&shaping.config);
     // The Labels screen shows the new labels on its next update.
     UdUi_data.screenSync[UI_SCREEN_LPFK_LABELS] = -1;
 }

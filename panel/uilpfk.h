@@ -21,8 +21,11 @@ void UiLpfk_LpfkButtonCB(Widget, XtPointer index, XtPointer);
 void UiLpfk_ButtonEH(Widget, XtPointer index, XEvent* event, Boolean* continueDispatch);
 // Shows a text in the LPFK General screen's tooltip line.
 void UiLpfk_ShowTooltip(const char* text);
-// UiLpfk_ButtonToLpfk and UiLpfk_SetLights, which the button processing
-// calls, are declared in uihooks.h.
+// A device button handed over while the LPFK side is in use (the button
+// dispatch reaches it through the daemon core's panel table), and the
+// lights of the LPFK, which this panel does not drive.
+void UiLpfk_ButtonToLpfk(int button, int press);
+void UiLpfk_SetLights();
 
 // ---- screens ----
 

@@ -62,7 +62,7 @@ UdUi_Data& U()
 
 bool Shifted()
 {
-    return U().shiftState == 1 || U().shiftState == 2;
+    return shaping.shiftState == 1 || shaping.shiftState == 2;
 }
 
 UiBox InColumn(UiBox box, bool rightColumn, bool rightHanded)
@@ -119,7 +119,7 @@ void ShowFaces()
         if (kFaces[i].text >= 0)
             continue;
         char name[1024];
-        UdUi_GetButtonName(&U().config, kFaces[i].index + 1 + (Shifted() ? 12 : 0), name, 1);
+        UdUi_GetButtonName(&shaping.config, kFaces[i].index + 1 + (Shifted() ? 12 : 0), name, 1);
         QrvXmSetLabel(names[i], name);
     }
 }
@@ -158,17 +158,16 @@ void UiLpfkGenConstruct(Widget form)
 
 void UiLpfkGenUpdate()
 {
-    UdUi_Data& u = U();
     if (!tooltip)
         return;
-    if (u.rightHanded != orientation)
-        Arrange(u.rightHanded);
+    if (shaping.rightHanded != orientation)
+        Arrange(shaping.rightHanded);
     ShowFaces();
     UiLpfkGrid_ShowLabels(&grid);
-    UiLpfkGrid_SetHighlight(&grid, u.lpfkPage);
+    UiLpfkGrid_SetHighlight(&grid, shaping.lpfkPage);
     UiSm_UpdateToggles(shiftLock, nullptr);
     UiKtGen_ShowSwitches(toggles);
-    if (const float* sens = u.config.currentSens[u.deviceClass])
+    if (const float* sens = shaping.config.currentSens[shaping.deviceClass])
         UiShowFactor(slider, sens[6]);
     QrvXmSetLabel(tooltip, " ");
 }

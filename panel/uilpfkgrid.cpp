@@ -81,7 +81,7 @@ void UiLpfkGrid_Construct(UiLpfkGrid* g, Widget parent, const char* name, XtCall
 void UiLpfkGrid_ShowLabels(UiLpfkGrid* g)
 {
     for (int k = 0; k < LPFK_GRID_KEYS; k++)
-        QrvXmSetLabel(g->keys[k], UiLpfk_KeyLabel(&UdUi_data.config, k).c_str());
+        QrvXmSetLabel(g->keys[k], UiLpfk_KeyLabel(&shaping.config, k).c_str());
 }
 
 void UiLpfkGrid_SetHighlight(UiLpfkGrid* g, int row)

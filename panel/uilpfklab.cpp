@@ -49,7 +49,7 @@ void Colour(int key, bool chosen)
 // The list: every name that no key carries, in the names' order.
 void RebuildList()
 {
-    const TlTokenList* palette = UiLpfk_Palette(&U().config);
+    const TlTokenList* palette = UiLpfk_Palette(&shaping.config);
     std::vector<const char*> labels;
     for (int k = 0; palette && k < LPFK_KEYS; k++)
         labels.push_back(palette->items[1 + k]);
@@ -68,11 +68,11 @@ void RebuildList()
 // Key k gets a label, in the palette and on its face; the choice ends.
 void Label(int key, const char* label)
 {
-    UiLpfk_SetPaletteLabel(&U().config, key, label);
+    UiLpfk_SetPaletteLabel(&shaping.config, key, label);
     QrvXmSetLabel(grid.keys[key], label);
     Colour(key, false);
     lpfkSelect = -1;
-    U().configModified = 1;
+    shaping.configModified = 1;
     RebuildList();
 }
 
@@ -123,7 +123,7 @@ void UiLpfkLabelUpdate()
     UdUi_Data& u = U();
     if (!list || u.screenSync[UI_SCREEN_LPFK_LABELS] == u.syncCounter)
         return;
-    UiLpfk_EnsurePalette(&u.config);
+    UiLpfk_EnsurePalette(&shaping.config);
     Colour(lpfkSelect, false);
     lpfkSelect = -1;
     UiLpfkGrid_ShowLabels(&grid);

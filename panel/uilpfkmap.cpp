@@ -31,7 +31,7 @@ UdUi_Data& U()
 
 void BuildPanels()
 {
-    const std::vector<std::string> items = UiKtMap_MakeButtonList(&U().config);
+    const std::vector<std::string> items = UiKtMap_MakeButtonList(&shaping.config);
     for (int s = 0; s < 2; s++) {
         UiKtMap_DestroyMappingPanel(&panels[s]);
         UiKtMap_CreateMappingPanel(&panels[s], s, UiKtMap_RemapCallbacks.data(), items, 1);
@@ -44,16 +44,16 @@ void BuildPanels()
 // function, and never on the rows of those buttons.
 void SetSensitivity()
 {
-    const TlConfig& c = U().config;
+    const TlConfig& c = shaping.config;
     bool anyShift = false;
     for (int row = 0; row < UI_MAP_ROWS; row++)
-        anyShift = anyShift || UiKtMap_IsShift(&c, c.buttonUser[U().deviceClass][row]);
+        anyShift = anyShift || UiKtMap_IsShift(&c, c.buttonUser[shaping.deviceClass][row]);
     UiKtMap_SetMappingPanelSensitivity(&panels[0], 1, kAllButScroll);
     UiKtMap_SetMappingPanelSensitivity(&panels[1], anyShift ? 1 : 0, kAllButScroll);
     // A shift button's shifted row is fixed: it releases the shift.
     for (int row = 0; row < UI_MAP_ROWS; row++) {
         Widget menu = panels[1].menu[row];
-        if (menu && UiKtMap_IsShift(&c, c.buttonUser[U().deviceClass][row])) {
+        if (menu && UiKtMap_IsShift(&c, c.buttonUser[shaping.deviceClass][row])) {
             XtSetSensitive(menu, False);
             XtVaSetValues(menu, XmNforeground, U().colors[4], nullptr);
         }
@@ -84,10 +84,10 @@ void UiLpfkMapUpdate()
         BuildPanels();
     UiLpfkGrid_ShowLabels(&grid);
     SetSensitivity();
-    if (u.rightHanded != orientation) {
-        orientation = u.rightHanded;
+    if (shaping.rightHanded != orientation) {
+        orientation = shaping.rightHanded;
         for (UiKtMapPanel& p : panels) {
-            if (u.rightHanded)
+            if (shaping.rightHanded)
                 UiKtMap_SetPanelRight(&p, 1);
             else
                 UiKtMap_SetPanelLeft(&p, 1);

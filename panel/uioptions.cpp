@@ -18,16 +18,16 @@ void UdUi_ParseCommandArgs(const char* text)
 {
     UdUi_Data& u = UdUi_data;
     if (FindSubstring("-left", text) >= 0) {
-        u.rightHanded = 0;
+        shaping.rightHanded = 0;
         UdUiSetOrientation = 1;
     }
     if (FindSubstring("-right", text) >= 0) {
-        u.rightHanded = 1;
+        shaping.rightHanded = 1;
         UdUiSetOrientation = 1;
     }
     if (FindSubstring("-demo", text) >= 0) {
         u.demoMode = 1;
-        u.beepEnabled = 0;
+        shaping.beepEnabled = 0;
     }
     if (FindSubstring("-debug", text) >= 0)
         u.debugMode = 1;
@@ -38,7 +38,7 @@ void UdUi_ParseCommandArgs(const char* text)
     if (FindSubstring("-dial", text) >= 0 || FindSubstring("-CATIA", text) >= 0)
         u.catiaMode = 1;
     if (FindSubstring("-nobeep", text) >= 0)
-        u.beepEnabled = 0;
+        shaping.beepEnabled = 0;
     if (FindSubstring("-nolpfklabels", text) >= 0)
         u.lpfkLabelsEnabled = 0;
     if (FindSubstring("-nolpfklights", text) >= 0)
@@ -47,7 +47,7 @@ void UdUi_ParseCommandArgs(const char* text)
     if (i >= 0 && static_cast<int>(strlen(text)) > i + 4) {
         const char* name = text + i + 4;
         size_t n = strcspn(name, " ");
-        snprintf(u.config.appName, sizeof u.config.appName, "%.*s", static_cast<int>(n), name);
+        snprintf(shaping.config.appName, sizeof shaping.config.appName, "%.*s", static_cast<int>(n), name);
     }
 }
 
@@ -70,5 +70,5 @@ void uiParseCommandArgs(int argc, char** argv)
 void UdUi_InitFlags()
 {
     UdUi_DefaultFlags();
-    UdUi_data.panOnly = UdUi_data.zoomOnly = 0;
+    shaping.panOnly = shaping.zoomOnly = 0;
 }

@@ -32,9 +32,9 @@ UdUi_ConfigFileList userList;
 // in force (the list reader takes an unlisted name as a path and forgets it).
 void ReadUserList()
 {
-    std::string current = UdUi_data.config.appName;
+    std::string current = shaping.config.appName;
     CurrentApp = UiKt_GetConfigFiles(&userList, UdUi_data.homeDir, 2);
-    snprintf(UdUi_data.config.appName, sizeof UdUi_data.config.appName, "%s", current.c_str());
+    snprintf(shaping.config.appName, sizeof shaping.config.appName, "%s", current.c_str());
 }
 
 }  // namespace
@@ -96,10 +96,10 @@ void UiKtRmCon_DeleteCB(Widget, XtPointer, XtPointer)
     if (ListSelect < userList.numFiles) {
         const std::string name = userList.names[ListSelect];
         UiKtRemoveUserFile(userList.paths[ListSelect]);
-        if (name == UdUi_data.config.appName) {
+        if (name == shaping.config.appName) {
             // The configuration in force is gone: "Any Application" takes its place.
             UdInitSetCurrentConfig(UdUi_data.strings[122]);
-            UdUi_data.config.appName[0] = '\0';
+            shaping.config.appName[0] = '\0';
             const int index = UiKt_GetConfigFiles(&configList, UdUi_data.homeDir, 0);
             UiKtChangeApp(index);
         }

@@ -17,7 +17,7 @@
 #include "uddev.h"
 #include "uidata.h"
 #include "uifilter.h"
-#include "uihooks.h"
+#include "udui.h"
 #include "uikt.h"
 #include "uiktgen.h"
 #include "uilook.h"
@@ -78,7 +78,7 @@ UdUi_Data& U()
 
 bool Shifted()
 {
-    return U().shiftState == 1 || U().shiftState == 2;
+    return shaping.shiftState == 1 || shaping.shiftState == 2;
 }
 
 // Face `index` in its column: 1 to 6 and 7 to 9 ascending from the top for
@@ -179,15 +179,15 @@ void FitModeSwitch(bool hidden)
 
 void Beep()
 {
-    if (U().beepEnabled == 1 && U().ctlFunc.beep)
-        U().ctlFunc.beep("cC");
+    if (shaping.beepEnabled == 1 && shaping.ctlFunc.beep)
+        shaping.ctlFunc.beep("cC");
 }
 
 // Puts the small panel of `side` on view at its remembered size.
 void ShowSide(int side)
 {
     UdUi_Data& u = U();
-    u.lpfkMode = side;
+    shaping.lpfkMode = side;
     u.activeScreen = side ? UI_SCREEN_SMALL_LPFK : UI_SCREEN_SMALL;
     for (int s = 0; s < 2; s++) {
         QrvXmSetToggle(modeToggle[s], s == side);
@@ -225,7 +225,7 @@ void UiSmUpdate()
     // Both sides come back to their own small panel (the LPFK side's Less
     // too, which would otherwise leave the large panel's screen active).
     if (U().shell)
-        ShowSide(U().lpfkMode ? 1 : 0);
+        ShowSide(shaping.lpfkMode ? 1 : 0);
 }
 
 Widget UiSm_PushButton(const char* name, Widget parent, UiBox box, XtCallbackProc callback, int data)
@@ -261,7 +261,7 @@ void UiSm_RestTooltip()
         QrvXmSetLabel(tooltip, U().strings[99]);  // "Shift Mode"
         return;
     }
-    const std::string text = UdUi_versionTitle(U().strings[11]) + "\n" + U().config.appName;
+    const std::string text = UdUi_versionTitle(U().strings[11]) + "\n" + shaping.config.appName;
     QrvXmSetLabel(tooltip, text.c_str());
 }
 
@@ -273,7 +273,7 @@ void UiSm_ShowTooltip(const char* text)
 void UiSm_ButtonTooltip(int index)
 {
     char name[1024];
-    UdUi_GetButtonName(&U().config, index + (Shifted() ? 13 : 1), name, 1);
+    UdUi_GetButtonName(&shaping.config, index + (Shifted() ? 13 : 1), name, 1);
     QrvXmSetLabel(tooltip, name);
 }
 
@@ -310,7 +310,6 @@ int UiSm_FitTexts(Widget moreButton, const UiSmText* texts, int count)
 
 void UiSmKtUpdate()
 {
-    UdUi_Data& u = U();
     if (!more)
         return;
     UiSmText texts[kFaces + 3] = {{shiftLock, UI_TAB_FONT}, {onTop, UI_TAB_FONT}, {more, UI_BUTTON_FONT}};
@@ -321,9 +320,9 @@ void UiSmKtUpdate()
     UiSm_RestTooltip();
     UiSm_UpdateToggles(shiftLock, onTop);
 
-    if (u.rightHanded != uiSmKtOrientation) {
-        MoveHalves(u.rightHanded);
-        if (u.rightHanded)
+    if (shaping.rightHanded != uiSmKtOrientation) {
+        MoveHalves(shaping.rightHanded);
+        if (shaping.rightHanded)
             UiSmKt_SetRight();
         else
             UiSmKt_SetLeft();
@@ -337,12 +336,12 @@ void UiSmKtUpdate()
 
 void UiSm_UpdateToggles(Widget shiftLockToggle, Widget onTopToggle)
 {
-    const int s = U().shiftState;
+    const int s = shaping.shiftState;
     XtSetSensitive(shiftLockToggle, s != 3);  // no button carries the shift function
     if (s != 1)
         QrvXmSetToggle(shiftLockToggle, s == 2);
     if (onTopToggle)
-        QrvXmSetToggle(onTopToggle, U().keepOnTop ? 1 : 0);
+        QrvXmSetToggle(onTopToggle, shaping.keepOnTop ? 1 : 0);
 }
 
 void UiSmKt_SetLeft()
@@ -375,10 +374,10 @@ void UiSmKt_ShiftLockCB(Widget, XtPointer, XtPointer call)
 {
     const auto* state = static_cast<XmToggleButtonCallbackStruct*>(call);
     if (state && state->set) {
-        U().shiftState = 2;
+        shaping.shiftState = 2;
         Beep();
     } else {
-        U().shiftState = 0;
+        shaping.shiftState = 0;
     }
     // Either small panel: each shows the shift state on its own faces.
     UdUi_UpdateActiveScreen();
@@ -403,7 +402,7 @@ void UiSm_ChangeModeCB(Widget toggle, XtPointer side, XtPointer call)
     // A device button's mode change: the small panels are where the sides
     // are switched; the large panel has no switch.
     const int a = U().activeScreen;
-    if ((a == UI_SCREEN_SMALL || a == UI_SCREEN_SMALL_LPFK) && s != U().lpfkMode)
+    if ((a == UI_SCREEN_SMALL || a == UI_SCREEN_SMALL_LPFK) && s != shaping.lpfkMode)
         ShowSide(s);
 }
 
@@ -418,10 +417,10 @@ int UiButton_FirstMissing(const UdDevInfo& device)
 void UiButton_SetButtonColors(int count)
 {
     UdUi_Data& u = U();
-    if (!u.ctlFunc.getDeviceInfo)
+    if (!shaping.ctlFunc.getDeviceInfo)
         return;
     UdDevInfo device{};
-    u.ctlFunc.getDeviceInfo(&device);
+    shaping.ctlFunc.getDeviceInfo(&device);
     for (int i = UiButton_FirstMissing(device); i < count && i < kFaces; i++)
         for (Widget w : {faces[i], UiKtGen_Face(i)})
             if (w)

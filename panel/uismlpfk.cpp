@@ -87,7 +87,6 @@ void UiSmLpfkConstruct(Widget form)
 
 void UiSmLpfkUpdate()
 {
-    UdUi_Data& u = UdUi_data;
     if (!more)
         return;
     const UiSmText texts[] = {{shiftLock, UI_TAB_FONT}, {onTop, UI_TAB_FONT}, {more, UI_BUTTON_FONT},
@@ -96,15 +95,15 @@ void UiSmLpfkUpdate()
     showFont = UiSm_FitTexts(more, texts, static_cast<int>(std::size(texts)));
     UiSm_RestTooltip();
     UiSm_UpdateToggles(shiftLock, onTop);
-    if (u.rightHanded != UiSmLpfk_Orientation)
-        Arrange(u.rightHanded);
-    const bool shifted = u.shiftState == 1 || u.shiftState == 2;
+    if (shaping.rightHanded != UiSmLpfk_Orientation)
+        Arrange(shaping.rightHanded);
+    const bool shifted = shaping.shiftState == 1 || shaping.shiftState == 2;
     for (size_t i = 0; i < std::size(kButtons); i++) {
         char face[8];
         UiSm_FaceText(face, sizeof face, kButtons[i].index, shifted);
         QrvXmSetLabel(faces[i], face);
     }
-    UiLpfkGrid_SetHighlight(&grid, u.lpfkPage);
+    UiLpfkGrid_SetHighlight(&grid, shaping.lpfkPage);
 }
 
 void UiSmLpfk_MoreCB(Widget, XtPointer, XtPointer)

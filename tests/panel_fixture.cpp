@@ -146,7 +146,7 @@ bool PanelTest::Until(const std::function<bool()>& condition, Millis timeout)
 void PanelTest::Resize(int width, int height)
 {
     XResizeWindow(UdUi_data.display, XtWindow(shell), static_cast<unsigned>(width), static_cast<unsigned>(height));
-    const int side = UdUi_data.lpfkMode ? 1 : 0;
+    const int side = shaping.lpfkMode ? 1 : 0;
     ASSERT_TRUE(Until([&] { return UdUi_data.smallSize[side][0] == width && UdUi_data.smallSize[side][1] == height; }));
     gui::Settle(app);
 }

@@ -64,13 +64,13 @@ struct ConfigFiles : ::testing::Test {
 
     void SetUp() override
     {
-        TlFreeConfigStructure(&UdUi_data.config);
+        ShapingReset();
         UiKt_FreeConfigFiles(&configList);
         std::memset(&UdUi_data, 0, sizeof UdUi_data);
         UdUi_DefaultStrings();
         UdUi_InitFlags();
-        UdUi_data.deviceClass = TL_DEVICE_K520XTR;
-        UdUi_data.ctlFunc.logMessage = Log;
+        shaping.deviceClass = TL_DEVICE_K520XTR;
+        shaping.ctlFunc.logMessage = Log;
         snprintf(UdUi_data.homeDir, sizeof UdUi_data.homeDir, "%s", home.path().c_str());
         snprintf(UdUi_data.systemConfigDir, sizeof UdUi_data.systemConfigDir, "%s", SystemDir().c_str());
         setenv("QRV_SYSROOT", root.path().c_str(), 1);
@@ -82,7 +82,7 @@ struct ConfigFiles : ::testing::Test {
     void TearDown() override
     {
         unsetenv("QRV_SYSROOT");
-        TlFreeConfigStructure(&UdUi_data.config);
+        TlFreeConfigStructure(&shaping.config);
         UiKt_FreeConfigFiles(&configList);
     }
 
@@ -130,7 +130,7 @@ struct ConfigFiles : ::testing::Test {
         return name;
     }
     std::vector<std::string> UserFiles() const { return FileNames(UserDir()); }
-    const TlConfig& C() const { return UdUi_data.config; }
+    const TlConfig& C() const { return shaping.config; }
 };
 
 TEST_F(ConfigFiles, AUserFileTakesThePlaceOfTheShippedOneWithItsName)
@@ -227,8 +227,8 @@ TEST_F(ConfigFiles, SavingANewNameMakesAFileOfTheUsersAndRemembersIt)
 {
     WriteFile(home / ".qrvrc", "Application Buttons");
     UiKtLoadStartupConfig();
-    UdUi_data.configModified = 1;
-    UdUi_data.config.currentHighPassMask = 0x0F9;  // translations only, dominant axis on
+    shaping.configModified = 1;
+    shaping.config.currentHighPassMask = 0x0F9;  // translations only, dominant axis on
     const time_t before = time(nullptr);
     UiKt_SaveFile("Test 1", 0);
 
@@ -251,7 +251,7 @@ TEST_F(ConfigFiles, SavingANewNameMakesAFileOfTheUsersAndRemembersIt)
     TlFreeConfigStructure(&back);
 
     EXPECT_EQ(ReadFile(home / ".qrvrc"), "Test 1");
-    EXPECT_EQ(UdUi_data.configModified, 0);
+    EXPECT_EQ(shaping.configModified, 0);
     EXPECT_STREQ(C().appName, "Test 1");
     EXPECT_GE(Index("Test 1"), 0);
     EXPECT_EQ(ReadFile(SystemDir() + "/buttons.rc"), ReadFile(std::string(QRV_SHIPPED_RC) + "/buttons.rc"));
@@ -264,7 +264,7 @@ TEST_F(ConfigFiles, AListedNameIsOverwrittenOnlyWhenTheUserSaysSo)
     const std::string path = UserDir() + "/" + UserFiles().at(0);
     const std::string first = ReadFile(path);
 
-    UdUi_data.config.currentSens[TL_DEVICE_K520XTR][6] = 4;
+    shaping.config.currentSens[TL_DEVICE_K520XTR][6] = 4;
     UiKt_SaveFile("Test 1", 0);
     EXPECT_EQ(UdUi_data.confirmReason, 114);
     EXPECT_EQ(ReadFile(path), first);
@@ -309,8 +309,8 @@ TEST_F(ConfigFiles, ASaveThatFailsChangesNothingAndSaysSo)
     UiKt_SaveFile("Kept", 0);
     const std::string path = UserDir() + "/" + UserFiles().at(0);
     const std::string before = ReadFile(path);
-    UdUi_data.config.currentSens[TL_DEVICE_K520XTR][6] = 8;
-    UdUi_data.configModified = 1;
+    shaping.config.currentSens[TL_DEVICE_K520XTR][6] = 8;
+    shaping.configModified = 1;
 
     {
         FileSizeLimit small(64);  // the writer fails part way
@@ -319,7 +319,7 @@ TEST_F(ConfigFiles, ASaveThatFailsChangesNothingAndSaysSo)
 
     EXPECT_EQ(UdUi_data.messageReason, 118);
     EXPECT_EQ(ReadFile(path), before);
-    EXPECT_EQ(UdUi_data.configModified, 1);
+    EXPECT_EQ(shaping.configModified, 1);
     EXPECT_EQ(UserFiles().size(), 1u);  // no half-written file beside it
 }
 
@@ -364,20 +364,20 @@ TEST_F(ConfigFiles, LoadingAppliesTheConfigurationsOwnOptionsFromTheDefaults)
 {
     UserConfig(TestConfig("full.rc"));
     UdUi_ParseCommandArgs("kinetroped -nobeep ");
-    ASSERT_EQ(UdUi_data.beepEnabled, 0);
+    ASSERT_EQ(shaping.beepEnabled, 0);
     UiKtLoadStartupConfig();
     const int full = Index("Sample, \"Full\" [App]");
     const int plain = Index("Any Application");
     ASSERT_GE(full, 0);
 
     UiKtChangeApp(plain);
-    EXPECT_EQ(UdUi_data.beepEnabled, 1);  // the daemon's own -nobeep is not applied again
+    EXPECT_EQ(shaping.beepEnabled, 1);  // the daemon's own -nobeep is not applied again
     EXPECT_EQ(ReadFile(home / ".qrvrc"), "Any Application");
     EXPECT_STREQ(C().appName, "Any Application");
 
     UiKtChangeApp(full);
-    EXPECT_EQ(UdUi_data.beepEnabled, 0);  // its COMMAND_LINE says -nobeep
-    EXPECT_EQ(UdUi_data.configModified, 0);
+    EXPECT_EQ(shaping.beepEnabled, 0);  // its COMMAND_LINE says -nobeep
+    EXPECT_EQ(shaping.configModified, 0);
     EXPECT_EQ(C().currentHighPassMask, C().highPassMask[3]);
 }
 
@@ -405,7 +405,7 @@ TEST_F(ConfigFiles, AnUnreadableChoiceGivesWayToTheFirstEntryThenToTheBuiltInDef
 TEST_F(ConfigFiles, TheAttachedDeviceGetsMapsFromTheFirstSectionTheFileHas)
 {
     User("k210.rc", kOld50);
-    UdUi_data.deviceClass = TL_DEVICE_K310;
+    shaping.deviceClass = TL_DEVICE_K310;
     UiKtLoadStartupConfig();
     UiKtChangeApp(Index("Fifty"));
     const TlConfig& c = C();
@@ -422,7 +422,7 @@ TEST_F(ConfigFiles, TheAttachedDeviceGetsMapsFromTheFirstSectionTheFileHas)
 TEST_F(ConfigFiles, AFormat50FileGainsShiftMenuToggleAndTheShiftedLayer)
 {
     User("old.rc", kOld50);
-    UdUi_data.deviceClass = TL_DEVICE_K210;
+    shaping.deviceClass = TL_DEVICE_K210;
     UiKtLoadStartupConfig();
     UiKtChangeApp(Index("Fifty"));
     const TlConfig& c = C();
@@ -441,21 +441,21 @@ TEST_F(ConfigFiles, AFormat50FileGainsShiftMenuToggleAndTheShiftedLayer)
         EXPECT_NE(numberOn(b), -1) << b;
     EXPECT_EQ(numberOn(13), 21);  // TX Only
     EXPECT_EQ(numberOn(23), 28);  // shift again on B*
-    EXPECT_EQ(UdUi_data.shiftState, 0);
+    EXPECT_EQ(shaping.shiftState, 0);
 
     // A second conversion finds the shift function and adds nothing.
     const int functions = c.numButtonNumbers;
-    UiKtUpdateConfig(&UdUi_data.config);
+    UiKtUpdateConfig(&shaping.config);
     EXPECT_EQ(c.numButtonNumbers, functions);
 }
 
 TEST_F(ConfigFiles, RestoringDefaultsCopiesTheBeginnerDefaultsIntoTheSetInForce)
 {
     UserConfig(TestConfig("edges.rc"));  // level EXPERT
-    UdUi_data.deviceClass = TL_DEVICE_TESSLER;
+    shaping.deviceClass = TL_DEVICE_TESSLER;
     UiKtLoadStartupConfig();
     UiKtChangeApp(Index("Edges"));
-    TlConfig& c = UdUi_data.config;
+    TlConfig& c = shaping.config;
     ASSERT_EQ(c.currentSens[TL_DEVICE_TESSLER], c.sensExpUser[TL_DEVICE_TESSLER]);
     c.sensBegDflt[TL_DEVICE_TESSLER][6] = 0.25f;
     const int sync = UdUi_data.syncCounter;
@@ -463,7 +463,7 @@ TEST_F(ConfigFiles, RestoringDefaultsCopiesTheBeginnerDefaultsIntoTheSetInForce)
     EXPECT_EQ(c.sensExpUser[TL_DEVICE_TESSLER][6], 0.25f);
     EXPECT_EQ(c.buttonUser[TL_DEVICE_TESSLER][0].index, c.buttonDflt[TL_DEVICE_TESSLER][0].index);
     EXPECT_EQ(c.currentHighPassMask, c.highPassMask[0]);
-    EXPECT_EQ(UdUi_data.configModified, 1);
+    EXPECT_EQ(shaping.configModified, 1);
     EXPECT_NE(UdUi_data.syncCounter, sync);
 }
 

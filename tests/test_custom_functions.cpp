@@ -119,7 +119,7 @@ TEST(KeystrokeForm, BackspaceTakesTheLastKeyWithItsModifiers)
 }
 
 struct CustomList : ::testing::Test {
-    TlConfig& c = UdUi_data.config;
+    TlConfig& c = shaping.config;
     void SetUp() override
     {
         UdUi_DefaultStrings();

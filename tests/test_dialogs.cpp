@@ -59,7 +59,7 @@ TEST_F(Dialogs, SaveTakesTheTypedNameAndTheListShowsIt)
     EXPECT_TRUE(std::regex_match(UserFiles()[0], std::regex("Test_1[0-9]+")));
     EXPECT_EQ(Rc(), "Test 1");
     EXPECT_EQ(Pulldown(), "Test 1");
-    EXPECT_EQ(UdUi_data.configModified, 0);
+    EXPECT_EQ(shaping.configModified, 0);
 }
 
 TEST_F(Dialogs, SavingUnderAListedNameAsksBeforeOverwriting)
@@ -67,7 +67,7 @@ TEST_F(Dialogs, SavingUnderAListedNameAsksBeforeOverwriting)
     Open("Any Application");
     SaveAs("Mine");
     const std::string path = UserDir() + "/" + UserFiles().at(0);
-    UdUi_data.config.currentSens[UdUi_data.deviceClass][6] = 4;  // something to tell the files apart
+    shaping.config.currentSens[shaping.deviceClass][6] = 4;  // something to tell the files apart
     const std::string before = ReadFile(path);
 
     SaveAs("Mine");
@@ -114,7 +114,7 @@ TEST_F(Dialogs, AFailedSaveIsReportedAndLogged)
     SaveAs("Kept");
     const std::string path = UserDir() + "/" + UserFiles().at(0);
     const std::string before = ReadFile(path);
-    UdUi_data.config.currentSens[UdUi_data.deviceClass][6] = 8;
+    shaping.config.currentSens[shaping.deviceClass][6] = 8;
 
     {
         FileSizeLimit small(64);  // the writer fails part way
@@ -132,26 +132,26 @@ TEST_F(Dialogs, ChoosingAnotherConfigurationAfterAnEditAsksFirst)
     Open("Any Application");
     // Without edits the choice acts at once.
     Choose(Index("Application Buttons"));
-    EXPECT_STREQ(UdUi_data.config.appName, "Application Buttons");
+    EXPECT_STREQ(shaping.config.appName, "Application Buttons");
     EXPECT_EQ(Rc(), "Application Buttons");
     EXPECT_EQ(Pulldown(), "Application Buttons");
 
     Click(Button("UiKtApply", "Restore Defaults"));  // an edit
-    ASSERT_EQ(UdUi_data.configModified, 1);
+    ASSERT_EQ(shaping.configModified, 1);
     Choose(Index("Any Application"));
     EXPECT_EQ(UdUi_data.confirmReason, 105);
     EXPECT_EQ(Shown("UiConfirmDialog"), UdUi_data.strings[105]);
     Picture("panel-confirm");
     No();
     EXPECT_EQ(Pulldown(), "Application Buttons");  // back to the configuration in force
-    EXPECT_STREQ(UdUi_data.config.appName, "Application Buttons");
-    EXPECT_EQ(UdUi_data.configModified, 1);
+    EXPECT_STREQ(shaping.config.appName, "Application Buttons");
+    EXPECT_EQ(shaping.configModified, 1);
 
     Choose(Index("Any Application"));
     Yes();
-    EXPECT_STREQ(UdUi_data.config.appName, "Any Application");
+    EXPECT_STREQ(shaping.config.appName, "Any Application");
     EXPECT_EQ(Rc(), "Any Application");
-    EXPECT_EQ(UdUi_data.configModified, 0);
+    EXPECT_EQ(shaping.configModified, 0);
 }
 
 TEST_F(Dialogs, ReloadAndRestoreDefaultsAskOnlyAfterEdits)
@@ -160,19 +160,19 @@ TEST_F(Dialogs, ReloadAndRestoreDefaultsAskOnlyAfterEdits)
     Widget restore = Button("UiKtApply", "Restore Defaults");
     Click(restore);
     EXPECT_EQ(Shown("UiConfirmDialog"), "");
-    EXPECT_EQ(UdUi_data.configModified, 1);
+    EXPECT_EQ(shaping.configModified, 1);
 
     Click(restore);
     EXPECT_EQ(UdUi_data.confirmReason, 106);
     EXPECT_EQ(Shown("UiConfirmDialog"), UdUi_data.strings[106]);
     No();
-    EXPECT_EQ(UdUi_data.configModified, 1);
+    EXPECT_EQ(shaping.configModified, 1);
 
     Click("*UiKtCancel");  // Reload
     EXPECT_EQ(UdUi_data.confirmReason, 105);
     Yes();
-    EXPECT_EQ(UdUi_data.configModified, 0);
-    EXPECT_STREQ(UdUi_data.config.appName, "Application Buttons");
+    EXPECT_EQ(shaping.configModified, 0);
+    EXPECT_STREQ(shaping.config.appName, "Application Buttons");
 
     Click("*UiKtCancel");  // nothing to lose: at once
     EXPECT_EQ(Shown("UiConfirmDialog"), "");
@@ -206,14 +206,14 @@ TEST_F(Dialogs, RemovingConfigurationsAndTheOneInUse)
     Picture("panel-remove", 880, 650);
     Pick(list, positionOf("Mine B"));  // and unselected again
     EXPECT_EQ(Index("Mine A"), -1);
-    EXPECT_STREQ(UdUi_data.config.appName, "Mine B");
+    EXPECT_STREQ(shaping.config.appName, "Mine B");
     EXPECT_EQ(Pulldown(), "Mine B");
 
     Pick(list, positionOf("Mine B"));
     Click("*Delete");
     EXPECT_TRUE(UserFiles().empty());
     EXPECT_TRUE(gui::Items(list).empty());
-    EXPECT_STREQ(UdUi_data.config.appName, "Any Application");
+    EXPECT_STREQ(shaping.config.appName, "Any Application");
     EXPECT_EQ(Rc(), "Any Application");
     EXPECT_EQ(Pulldown(), "Any Application");
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "udui.h"
 #include "uidata.h"
 #include "uifilter.h"
 #include "uiktlogic.h"
@@ -27,21 +28,22 @@ int Beep(const char* pattern) { beeps.emplace_back(pattern); return 0; }
 int Rezero() { rezeros++; return 0; }
 
 struct FilterTest : ::testing::Test {
-    TlConfig& c = UdUi_data.config;
+    TlConfig& c = shaping.config;
     const int d = TL_DEVICE_K520XTR;
 
     void SetUp() override
     {
-        TlFreeConfigStructure(&UdUi_data.config);
+        ShapingReset();
         std::memset(&UdUi_data, 0, sizeof UdUi_data);
+        UdUiInstallHooks();  // the panel's table, with no panel built
         UdUi_DefaultStrings();
         UdUi_InitFlags();
-        UdUi_data.deviceClass = d;
+        shaping.deviceClass = d;
         InitDefaultConfig(&c);
-        UdUi_data.shiftState = 0;
-        UdUi_data.ctlFunc.sendEvent = SendEvent;
-        UdUi_data.ctlFunc.beep = Beep;
-        UdUi_data.ctlFunc.rezero = Rezero;
+        shaping.shiftState = 0;
+        shaping.ctlFunc.sendEvent = SendEvent;
+        shaping.ctlFunc.beep = Beep;
+        shaping.ctlFunc.rezero = Rezero;
         UdUiSetOrientation = 0;
         sent.clear();
         beeps.clear();
@@ -180,18 +182,18 @@ TEST_F(FilterTest, ShiftLayer)
     // Button 11 carries the shift function; shifted button 1 (entry 13) is TX only.
     ASSERT_EQ(c.buttonNumbers[c.buttonUser[d][10].index].number, 28);
     EXPECT_EQ(Click(11).second.first, 6);
-    EXPECT_EQ(UdUi_data.shiftState, 1);
+    EXPECT_EQ(shaping.shiftState, 1);
     Click(1);
     EXPECT_EQ(c.currentHighPassMask & 0x7E0, 0x20) << "TX only, from the shifted layer";
-    EXPECT_EQ(UdUi_data.shiftState, 0) << "one shot";
+    EXPECT_EQ(shaping.shiftState, 0) << "one shot";
     Click(11);
     Click(11);
-    EXPECT_EQ(UdUi_data.shiftState, 2) << "shift lock";
+    EXPECT_EQ(shaping.shiftState, 2) << "shift lock";
     Click(1);
-    EXPECT_EQ(UdUi_data.shiftState, 2);
+    EXPECT_EQ(shaping.shiftState, 2);
     EXPECT_EQ(c.currentHighPassMask & 0x7E0, 0x7E0) << "TX only again restores";
     Click(11);
-    EXPECT_EQ(UdUi_data.shiftState, 0);
+    EXPECT_EQ(shaping.shiftState, 0);
 }
 
 TEST_F(FilterTest, SensitivitySteps)
@@ -230,14 +232,14 @@ TEST_F(FilterTest, SensitivitySteps)
 TEST_F(FilterTest, SingleAxisPanAndZoom)
 {
     c.currentHighPassMask = 0x7F9;  // with the dominant axis
-    UdUi_data.shiftState = 2;        // shifted: 1* to 6* are TX to RZ only
+    shaping.shiftState = 2;        // shifted: 1* to 6* are TX to RZ only
     Click(1);
     EXPECT_EQ(c.currentHighPassMask, 0x20 | 0x08 | 0x01);
     Click(2);
     EXPECT_EQ(c.currentHighPassMask, 0x40 | 0x08 | 0x01) << "the next axis isolated instead";
     Click(2);
     EXPECT_EQ(c.currentHighPassMask, 0x7F9);
-    UdUi_data.shiftState = 0;
+    shaping.shiftState = 0;
 
     Click(7);  // pan only
     EXPECT_EQ(c.currentHighPassMask, (0x7F9 & ~0x790) | 0x68);
@@ -249,17 +251,17 @@ TEST_F(FilterTest, SingleAxisPanAndZoom)
 
 TEST_F(FilterTest, RezeroGroupsAndRestore)
 {
-    UdUi_data.shiftState = 2;
+    shaping.shiftState = 2;
     Click(8);  // 8*: rezero
     EXPECT_EQ(rezeros, 1);
-    UdUi_data.shiftState = 0;
+    shaping.shiftState = 0;
     Click(1);  // translations off
     EXPECT_EQ(c.currentHighPassMask & 0xE8, 0);
     Click(2);  // rotations off too: translations come back first
     EXPECT_EQ(c.currentHighPassMask & 0x7F8, 0xE8);
     Click(3);  // dominant axis
     EXPECT_EQ(c.currentHighPassMask & 1, 1);
-    UdUi_data.configModified = 0;
+    shaping.configModified = 0;
     c.currentSens[d][6] = 8;
     Click(9);  // restore defaults
     EXPECT_EQ(c.currentHighPassMask, TL_DEFAULT_HIGH_PASS);
@@ -273,11 +275,11 @@ TEST_F(FilterTest, HandednessUnlessFixed)
     ev.kind = UD_EVENT_HANDEDNESS;
     ev.value = 1;
     EXPECT_EQ(UdUiFilter(&ev), 0);
-    EXPECT_EQ(UdUi_data.rightHanded, 1);
+    EXPECT_EQ(shaping.rightHanded, 1);
     UdUi_ParseCommandArgs("kinetroped -left ");
     ev.value = 1;
     UdUiFilter(&ev);
-    EXPECT_EQ(UdUi_data.rightHanded, 0);
+    EXPECT_EQ(shaping.rightHanded, 0);
 }
 
 TEST(Options, ScanAndConfigurationName)
@@ -288,7 +290,7 @@ TEST(Options, ScanAndConfigurationName)
     uiParseCommandArgs(5, argv);
     EXPECT_EQ(UdUi_data.guiEnabled, 0);
     EXPECT_EQ(UdUi_data.catiaMode, 1);
-    EXPECT_STREQ(UdUi_data.config.appName, "MyApp");
+    EXPECT_STREQ(shaping.config.appName, "MyApp");
     EXPECT_EQ(FindSubstring("b", "abc"), 1);
     EXPECT_EQ(FindSubstring("x", "abc"), -1);
 }

@@ -35,8 +35,8 @@ struct Filters : PanelTest {
     }
     Widget Axis(int a) { return W(std::string("*mainFilterForm*") + kAxisNames[a]); }
     Widget Scale(const char* name) { return W(std::string("*mainFilterForm*") + name); }
-    int& Mask() { return UdUi_data.config.currentHighPassMask; }
-    float* Sens() { return UdUi_data.config.currentSens[UdUi_data.deviceClass]; }
+    int& Mask() { return shaping.config.currentHighPassMask; }
+    float* Sens() { return shaping.config.currentSens[shaping.deviceClass]; }
     // Shows the screen again from the configuration, by way of another tab.
     void Reselect()
     {
@@ -141,7 +141,7 @@ TEST_F(Filters, ShowsTheSettingsInForce)
     Mask() = 0x008 | 0x020;
     float* s = Sens();
     s[0] = 64, s[2] = 1.0f / 64, s[3] = 4, s[4] = 0.5f, s[5] = 64;
-    UdUi_data.config.bitFieldUser |= 0x80;
+    shaping.config.bitFieldUser |= 0x80;
     Reselect();
     const bool on[6] = {true, false, false, false, false, false};
     for (int a = 0; a < 6; a++) {
@@ -165,7 +165,7 @@ TEST_F(Filters, AxisSwitchesNeverTurnTheLastAxisOff)
 {
     ASSERT_TRUE(Open());
     ASSERT_EQ(Mask() & kAllOn, kAllOn);
-    UdUi_data.configModified = 0;
+    shaping.configModified = 0;
     const Position yAt = RootX(Axis(1));
 
     // Clicks in order, and the filter bits each leaves.
@@ -186,7 +186,7 @@ TEST_F(Filters, AxisSwitchesNeverTurnTheLastAxisOff)
         Click(Axis(s.axis));
         EXPECT_EQ(Mask() & kAllOn, s.mask) << "after axis " << s.axis;
     }
-    EXPECT_EQ(UdUi_data.configModified, 1);
+    EXPECT_EQ(shaping.configModified, 1);
     EXPECT_EQ(gui::Label(Axis(1)), "Y OFF");
     EXPECT_EQ(gui::Label(Axis(0)), "X ON");
     EXPECT_EQ(gui::Label(W("*translationsToggle")), "Translations ON");
@@ -237,17 +237,17 @@ TEST_F(Filters, ASwitchEndsASingleAxisModeWithoutRestoringIt)
 {
     ASSERT_TRUE(Open());
     // "TX Only" (button 1 shifted in the default map), as the device gives it.
-    UdUi_data.shiftState = 2;
+    shaping.shiftState = 2;
     UdUi_ButtonEvent(1);
     gui::Settle(app);
     ASSERT_EQ(Mask() & kAllOn, 0x028);
-    ASSERT_EQ(UdUi_data.singleAxisMask, 0x020);
+    ASSERT_EQ(shaping.singleAxisMask, 0x020);
     EXPECT_EQ(gui::Label(Axis(1)), "Y OFF") << "the screen follows the button";
 
     Click(Axis(4));  // RY on as well
     EXPECT_EQ(Mask() & kAllOn, 0x238);
-    EXPECT_EQ(UdUi_data.singleAxisMask, 0);
-    EXPECT_EQ(UdUi_data.singleAxisSaved, 0);
+    EXPECT_EQ(shaping.singleAxisMask, 0);
+    EXPECT_EQ(shaping.singleAxisSaved, 0);
 
     // "TX Only" again now isolates TX anew rather than bring back the
     // bits saved before the first.
@@ -261,11 +261,11 @@ TEST_F(Filters, ASwitchEndsASingleAxisModeWithoutRestoringIt)
     // A group switch ends it the same way.
     UdUi_ButtonEvent(1);
     gui::Settle(app);
-    ASSERT_EQ(UdUi_data.singleAxisMask, 0x020);
+    ASSERT_EQ(shaping.singleAxisMask, 0x020);
     Click("*axisRotationsToggle");
     EXPECT_EQ(Mask() & kAllOn, 0x738);
-    EXPECT_EQ(UdUi_data.singleAxisMask, 0);
-    EXPECT_EQ(UdUi_data.singleAxisSaved, 0);
+    EXPECT_EQ(shaping.singleAxisMask, 0);
+    EXPECT_EQ(shaping.singleAxisSaved, 0);
 }
 
 TEST_F(Filters, SlidersSetTheirFactorsWhileDraggedAndBeepOnRelease)
@@ -287,13 +287,13 @@ TEST_F(Filters, SlidersSetTheirFactorsWhileDraggedAndBeepOnRelease)
         for (int a = 0; a < 6; a++)
             Sens()[a] = 1.0f;
         beeps.clear();
-        UdUi_data.configModified = 0;
+        shaping.configModified = 0;
         Drag(Scale(c.scale), c.step, false);
         // Held: the factor is in force already, without a beep.
         for (int a : c.axes)
             EXPECT_EQ(Sens()[a], c.factor) << c.scale << " axis " << a;
         EXPECT_TRUE(beeps.empty()) << c.scale;
-        EXPECT_EQ(UdUi_data.configModified, 1);
+        EXPECT_EQ(shaping.configModified, 1);
         Release();
         EXPECT_EQ(beeps, std::vector<std::string>{"cC"}) << c.scale;
         // Only the slider's own factors moved.
@@ -310,7 +310,7 @@ TEST_F(Filters, ReverseExchangesYAndZ)
     ASSERT_TRUE(Open());
     beeps.clear();
     Click("*reverseAxisToggle");
-    EXPECT_EQ(UdUi_data.config.bitFieldUser & 0x80, 0x80u);
+    EXPECT_EQ(shaping.config.bitFieldUser & 0x80, 0x80u);
     EXPECT_EQ(gui::Label(W("*reverseAxisToggle")), "Reverse Y and Z Translations ON");
     EXPECT_EQ(beeps, std::vector<std::string>{"cC"});
 
@@ -323,7 +323,7 @@ TEST_F(Filters, ReverseExchangesYAndZ)
     EXPECT_EQ(ev.axes[2], 20);
 
     Click("*reverseAxisToggle");
-    EXPECT_EQ(UdUi_data.config.bitFieldUser & 0x80, 0u);
+    EXPECT_EQ(shaping.config.bitFieldUser & 0x80, 0u);
     EXPECT_EQ(gui::Label(W("*reverseAxisToggle")), "Reverse Y and Z Translations OFF");
 }
 
@@ -333,7 +333,7 @@ TEST_F(Filters, TheScreenIsTheSameForEitherHand)
     const Position x = RootX(Axis(0)), y = RootY(Scale("panningScale"));
     Hand(1);
     gui::Settle(app);
-    EXPECT_EQ(UdUi_data.rightHanded, 1);
+    EXPECT_EQ(shaping.rightHanded, 1);
     EXPECT_EQ(RootX(Axis(0)), x);
     EXPECT_EQ(RootY(Scale("panningScale")), y);
     Picture("panel-filters-right", 880, 650);

@@ -9,7 +9,7 @@
 
 #include "screenshot.h"
 #include "uifilter.h"
-#include "uihooks.h"
+#include "udui.h"
 #include "uikt.h"
 #include "uiktgen.h"
 #include "uiktmap.h"
@@ -40,8 +40,8 @@ struct General : PanelTest {
     }
     Widget Face(int i) { return UiKtGen_Face(i); }
     Widget Switch(int n) { return W("*mainRightBForm.toggle" + std::to_string(n + 1)); }
-    int Mask() const { return UdUi_data.config.currentHighPassMask; }
-    float Overall() const { return UdUi_data.config.currentSens[d][6]; }
+    int Mask() const { return shaping.config.currentHighPassMask; }
+    float Overall() const { return shaping.config.currentSens[d][6]; }
 };
 
 // The function label beside a face: made right after it (the labels share
@@ -90,14 +90,14 @@ TEST_F(General, FacesNameTheirFunctionsAndShiftLockShowsTheShiftedLayer)
     Picture("panel-general-left", 880, 650);
 
     Click("*shiftToggle");
-    EXPECT_EQ(UdUi_data.shiftState, 2);
+    EXPECT_EQ(shaping.shiftState, 2);
     EXPECT_EQ(beeps, std::vector<std::string>{"cC"});
     for (int i = 0; i < UI_GEN_FACES; i++) {
         EXPECT_EQ(gui::Label(Face(i)), std::string(" ") + faces[static_cast<size_t>(i)][1] + "* ");
         EXPECT_EQ(LabelOf(Face(i)), shifted[static_cast<size_t>(i)]);
     }
     Click("*shiftToggle");
-    EXPECT_EQ(UdUi_data.shiftState, 0);
+    EXPECT_EQ(shaping.shiftState, 0);
     EXPECT_EQ(gui::Label(Face(0)), " 1");
     EXPECT_EQ(LabelOf(Face(0)), "Translations");
 }
@@ -125,7 +125,7 @@ TEST_F(General, AFaceTriggersItsButtonsFunction)
 TEST_F(General, GroupSwitchesNeverLeaveBothGroupsOff)
 {
     ASSERT_TRUE(Open());
-    UdUi_data.configModified = 0;
+    shaping.configModified = 0;
     struct Step {
         int which;
         int mask;  // translation group, rotation group and dominant bits after the click
@@ -151,7 +151,7 @@ TEST_F(General, GroupSwitchesNeverLeaveBothGroupsOff)
         EXPECT_EQ(gui::Set(Switch(1)), (s.mask & 0x010) != 0);
         EXPECT_EQ(!beeps.empty(), s.beeps) << s.which;
     }
-    EXPECT_EQ(UdUi_data.configModified, 1);
+    EXPECT_EQ(shaping.configModified, 1);
 }
 
 TEST_F(General, CatiaLineSegmentsHoldTheRotationsSwitch)
@@ -159,11 +159,11 @@ TEST_F(General, CatiaLineSegmentsHoldTheRotationsSwitch)
     ASSERT_TRUE(Open({"-CATIA"}));
     ASSERT_TRUE(XtIsSensitive(Switch(3)));
     Click(Switch(3));
-    EXPECT_TRUE(UdUi_data.config.bitFieldUser & 0x40);
+    EXPECT_TRUE(shaping.config.bitFieldUser & 0x40);
     EXPECT_TRUE(gui::Set(Switch(3)));
     EXPECT_FALSE(XtIsSensitive(Switch(1)));
     Click(Switch(3));
-    EXPECT_FALSE(UdUi_data.config.bitFieldUser & 0x40);
+    EXPECT_FALSE(shaping.config.bitFieldUser & 0x40);
     EXPECT_TRUE(XtIsSensitive(Switch(1)));
 }
 
@@ -203,10 +203,10 @@ TEST_F(General, DraggingTheSliderChangesSensitivityAndReleasingBeepsOnce)
     EXPECT_GT(value, 7);
     EXPECT_EQ(Overall(), UiKt_SliderToScaleFactor(value));
     EXPECT_GE(Overall(), dragged);
-    EXPECT_EQ(UdUi_data.configModified, 1);
+    EXPECT_EQ(shaping.configModified, 1);
 
     // A factor from elsewhere shows at its step.
-    UdUi_data.config.currentSens[d][6] = 0.25f;
+    shaping.config.currentSens[d][6] = 0.25f;
     UdUi_UpdateActiveScreen();
     XmScaleGetValue(scale, &value);
     EXPECT_EQ(value, 5);
@@ -217,7 +217,7 @@ TEST_F(General, ShiftLockNeedsAShiftButton)
     ASSERT_TRUE(Open());
     Click(UiKtTab(UI_SCREEN_MAPPING));
     Choose(UiKtMap_Panel(0)->menu[10], 24);  // B: "None" instead of "Shift"
-    ASSERT_EQ(UdUi_data.shiftState, 3);
+    ASSERT_EQ(shaping.shiftState, 3);
     Click(UiKtTab(UI_SCREEN_GENERAL));
     EXPECT_FALSE(XtIsSensitive(W("*shiftToggle")));
     EXPECT_FALSE(gui::Set(W("*shiftToggle")));

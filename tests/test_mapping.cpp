@@ -61,7 +61,7 @@ struct Mapping : PanelTest {
         UserConfig(file);
         WriteFile(home / ".qrvrc", name);
     }
-    const TlButtonMap& Entry(int n) { return UdUi_data.config.buttonUser[d][n - 1]; }
+    const TlButtonMap& Entry(int n) { return shaping.config.buttonUser[d][n - 1]; }
 };
 
 TEST_F(Mapping, EachMenuShowsItsButtonsFunctionInBothLayers)
@@ -96,14 +96,14 @@ TEST_F(Mapping, EachMenuShowsItsButtonsFunctionInBothLayers)
     Screenshot(x.display(), "panel-mapping-left", 0, 0, 880, 650);
 
     // Choosing a function changes the map in force at once.
-    UdUi_data.configModified = 0;
+    shaping.configModified = 0;
     Choose(Menu(0, 0), 17);  // "RZ Only" for button 1
     EXPECT_EQ(Showing(0, 0), "RZ Only");
     EXPECT_EQ(Entry(1).type, TL_TYPE_NUMBER);
     EXPECT_EQ(Entry(1).index, 17);
     Choose(Menu(1, 4), 24);  // "None" for 5*
     EXPECT_EQ(Entry(17).type, TL_TYPE_UNDEFINED);
-    EXPECT_EQ(UdUi_data.configModified, 1);
+    EXPECT_EQ(shaping.configModified, 1);
 }
 
 TEST_F(Mapping, TheShiftFunctionIsKeptInBothLayers)
@@ -111,7 +111,7 @@ TEST_F(Mapping, TheShiftFunctionIsKeptInBothLayers)
     Current("mapping.rc", "Mapping");
     ASSERT_TRUE(Open());
     const int shift = 2, app2 = 1, none = 6;  // item positions
-    ASSERT_EQ(UdUi_data.shiftState, 0);
+    ASSERT_EQ(shaping.shiftState, 0);
 
     Choose(Menu(0, 2), shift);  // button 3 becomes a shift button
     EXPECT_EQ(Showing(1, 2), "Shift");
@@ -126,7 +126,7 @@ TEST_F(Mapping, TheShiftFunctionIsKeptInBothLayers)
 
     // Without any shift button the shifted layer cannot be used.
     Choose(Menu(0, 10), none);
-    EXPECT_EQ(UdUi_data.shiftState, 3);
+    EXPECT_EQ(shaping.shiftState, 3);
     EXPECT_EQ(Showing(1, 10), "None");
     for (int row = 0; row < UI_MAP_ROWS; row++)
         EXPECT_FALSE(Usable(1, row)) << row;
@@ -136,7 +136,7 @@ TEST_F(Mapping, TheShiftFunctionIsKeptInBothLayers)
 
     // A shift button again: the layer comes back, but for its own row.
     Choose(Menu(0, 5), shift);
-    EXPECT_EQ(UdUi_data.shiftState, 0);
+    EXPECT_EQ(shaping.shiftState, 0);
     for (int row = 0; row < UI_MAP_ROWS; row++)
         EXPECT_EQ(Usable(1, row), row != 5) << row;
     EXPECT_EQ(Showing(1, 5), "Shift");
@@ -156,7 +156,7 @@ TEST_F(Mapping, CustomFunctionsAreOfferedAndNewOnesJoinEveryMenu)
 
     // A custom function made elsewhere (the Custom Functions screen) shows
     // in every menu at the next visit, with the choices made so far.
-    TlConfig& c = UdUi_data.config;
+    TlConfig& c = shaping.config;
     c.buttonCharacters =
         static_cast<TlFunctionEntry*>(realloc(c.buttonCharacters, sizeof(TlFunctionEntry) * 3));
     c.buttonCharacters[2] = TlFunctionEntry{};

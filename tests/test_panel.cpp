@@ -227,13 +227,13 @@ TEST_F(PanelTest, KeepOnTopRaisesThePanelWhenCovered)
     };
 
     Click("*UiKtOnTop");
-    EXPECT_EQ(UdUi_data.keepOnTop, 1);
+    EXPECT_EQ(shaping.keepOnTop, 1);
     EXPECT_EQ(beeps, std::vector<std::string>{"cC"});
     cover();
     EXPECT_TRUE(Until([&] { return topmost() == XtWindow(shell); }));
 
     Click("*UiKtOnTop");
-    EXPECT_EQ(UdUi_data.keepOnTop, 0);
+    EXPECT_EQ(shaping.keepOnTop, 0);
     const Window w = cover();
     gui::Settle(app);
     EXPECT_EQ(topmost(), w);
@@ -341,15 +341,15 @@ TEST_F(PanelTest, DemoScreenChoosesHandAndDevice)
     EXPECT_TRUE(XtIsManaged(W("*ScreenForm5")));
     EXPECT_TRUE(gui::Set(W("*ScreenForm5*Left")));
     Click("*ScreenForm5*Right");
-    EXPECT_EQ(UdUi_data.rightHanded, 1);
+    EXPECT_EQ(shaping.rightHanded, 1);
     Click("*ScreenForm5*K310");
-    EXPECT_EQ(UdUi_data.deviceClass, TL_DEVICE_K310);
+    EXPECT_EQ(shaping.deviceClass, TL_DEVICE_K310);
     Picture("panel-demo", 880, 650);
     EXPECT_FALSE(gui::Set(W("*ScreenForm5*K210")));
     Click("*ScreenForm5*K520 XTR");
-    EXPECT_EQ(UdUi_data.deviceClass, TL_DEVICE_K520XTR);
+    EXPECT_EQ(shaping.deviceClass, TL_DEVICE_K520XTR);
     Click("*ScreenForm5*Left");
-    EXPECT_EQ(UdUi_data.rightHanded, 0);
+    EXPECT_EQ(shaping.rightHanded, 0);
 }
 
 }  // namespace

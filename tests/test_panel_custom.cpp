@@ -53,8 +53,8 @@ struct CustomScreen : PanelTest {
     std::vector<std::string> Labels() const
     {
         std::vector<std::string> out;
-        for (int i = 0; i < UdUi_data.config.numButtonCharacters; i++)
-            out.emplace_back(UdUi_data.config.buttonCharacters[i].label);
+        for (int i = 0; i < shaping.config.numButtonCharacters; i++)
+            out.emplace_back(shaping.config.buttonCharacters[i].label);
         return out;
     }
 };
@@ -92,12 +92,12 @@ TEST_F(CustomScreen, SetFunctionCreatesANumberedFunction)
     Name("Copy line");
     Click("*UiKtCustSetFunc");
     EXPECT_EQ(Message(), "");
-    ASSERT_EQ(UdUi_data.config.numButtonCharacters, 1);
-    const TlFunctionEntry& f = UdUi_data.config.buttonCharacters[0];
+    ASSERT_EQ(shaping.config.numButtonCharacters, 1);
+    const TlFunctionEntry& f = shaping.config.buttonCharacters[0];
     EXPECT_STREQ(f.name, "USER_DEF_26");
     EXPECT_STREQ(f.label, "Copy line");
     EXPECT_STREQ(f.keys, "<Control_L>c<Return>");
-    EXPECT_EQ(UdUi_data.configModified, 1);
+    EXPECT_EQ(shaping.configModified, 1);
     EXPECT_NE(UdUi_data.syncCounter, sync);
     EXPECT_EQ(gui::Items(list), std::vector<std::string>{"Copy line   <Control_L>c<Return>"});
     EXPECT_EQ(gui::Text(command), "");
@@ -131,7 +131,7 @@ TEST_F(CustomScreen, RefusalsAreExplainedAndStoreNothing)
             Name(c.label);
         Click("*UiKtCustSetFunc");
         EXPECT_EQ(Message(), c.message) << c.label;
-        EXPECT_EQ(UdUi_data.config.numButtonCharacters, 0) << c.label;
+        EXPECT_EQ(shaping.config.numButtonCharacters, 0) << c.label;
     }
     // Message 110: a macro of more than 254 characters is not recorded.
     Click("*UiKtCustClear");
@@ -162,8 +162,8 @@ TEST_F(CustomScreen, ListedFunctionsAreModifiedAndDeleted)
     EXPECT_EQ(gui::Text(command), "<Shift_L>bx");
     Click("*UiKtCustSetFunc");
     EXPECT_EQ(Message(), "");
-    EXPECT_STREQ(UdUi_data.config.buttonCharacters[2].keys, "<Shift_L>bx");
-    EXPECT_STREQ(UdUi_data.config.buttonCharacters[2].name, "USER_DEF_6");
+    EXPECT_STREQ(shaping.config.buttonCharacters[2].keys, "<Shift_L>bx");
+    EXPECT_STREQ(shaping.config.buttonCharacters[2].name, "USER_DEF_6");
     EXPECT_EQ(gui::Items(list)[1], "Second   <Shift_L>bx");
 
     // A function on a button keeps its label, and is not deleted.
@@ -184,12 +184,12 @@ TEST_F(CustomScreen, ListedFunctionsAreModifiedAndDeleted)
     Pick(list, 2);
     Click("*UiKtCustDelete");
     EXPECT_EQ(Labels(), (std::vector<std::string>{"Copy", "First", "Third", "Fourth"}));
-    const TlButtonMap& b5 = UdUi_data.config.buttonUser[TL_DEVICE_K520XTR][4];
+    const TlButtonMap& b5 = shaping.config.buttonUser[TL_DEVICE_K520XTR][4];
     EXPECT_EQ(b5.index, 2);
-    EXPECT_STREQ(UdUi_data.config.buttonCharacters[2].keys, "<Control_L>c<Return>");
-    EXPECT_EQ(UdUi_data.config.buttonUser[TL_DEVICE_K520XTR][13].index, 1);  // First stayed
+    EXPECT_STREQ(shaping.config.buttonCharacters[2].keys, "<Control_L>c<Return>");
+    EXPECT_EQ(shaping.config.buttonUser[TL_DEVICE_K520XTR][13].index, 1);  // First stayed
     EXPECT_EQ(gui::Items(list), (std::vector<std::string>{"First   a", "Third   <Control_L>c<Return>", "Fourth   d"}));
-    EXPECT_EQ(UdUi_data.configModified, 1);
+    EXPECT_EQ(shaping.configModified, 1);
 
     // Choosing the selected item again deselects it and clears the fields.
     Pick(list, 1);
@@ -197,7 +197,7 @@ TEST_F(CustomScreen, ListedFunctionsAreModifiedAndDeleted)
     Pick(list, 1);
     EXPECT_EQ(gui::Text(label), "");
     Click("*UiKtCustDelete");  // nothing selected: nothing happens
-    EXPECT_EQ(UdUi_data.config.numButtonCharacters, 4);
+    EXPECT_EQ(shaping.config.numButtonCharacters, 4);
 }
 
 // The whole way of a macro: typed on this screen, offered at once by the
@@ -215,11 +215,11 @@ TEST_F(CustomScreen, ARecordedMacroOnAButtonIsTypedIntoTheFocusedWindow)
 
     Click(UiKtTab(UI_SCREEN_MAPPING));
     ASSERT_EQ(UdUi_data.activeScreen, UI_SCREEN_MAPPING);
-    const TlConfig& c = UdUi_data.config;
+    const TlConfig& c = shaping.config;
     const int greeting = c.numButtonNumbers;  // the first custom function, after the built-in ones
     Choose(UiKtMap_Panel(0)->menu[4], greeting);
     EXPECT_EQ(gui::OptionShown(UiKtMap_Panel(0)->menu[4]), "Greeting");
-    const TlButtonMap& b5 = c.buttonUser[UdUi_data.deviceClass][4];
+    const TlButtonMap& b5 = c.buttonUser[shaping.deviceClass][4];
     ASSERT_EQ(b5.type, TL_TYPE_CHARACTERS);
     ASSERT_EQ(b5.index, 0);
     SaveAs("Macro Test");

@@ -87,7 +87,7 @@ struct LpfkPanel : PanelTest {
 TEST_F(LpfkPanel, TheModeChangeSwitchesSmallPanelsBothWays)
 {
     StartOnLpfkSide();
-    EXPECT_EQ(UdUi_data.lpfkMode, 1);
+    EXPECT_EQ(shaping.lpfkMode, 1);
     EXPECT_TRUE(Until([&] { return gui::Viewable(W("*UiSmLpfkGrid")); }));
     EXPECT_FALSE(XtIsManaged(W("*UiSmKtForm")));
     EXPECT_TRUE(gui::Set(W("*UiSmModeForm.LPFK")));
@@ -99,7 +99,7 @@ TEST_F(LpfkPanel, TheModeChangeSwitchesSmallPanelsBothWays)
     Resize(300, 400);
     Click(gui::FindLabelled(shell, "UiSmLpfkLeftButton", " 9"));
     EXPECT_EQ(UdUi_data.activeScreen, UI_SCREEN_SMALL);
-    EXPECT_EQ(UdUi_data.lpfkMode, 0);
+    EXPECT_EQ(shaping.lpfkMode, 0);
     EXPECT_TRUE(Until([&] { return gui::Viewable(W("*UiSmKtMore")); }));
     EXPECT_FALSE(XtIsManaged(W("*UiSmLpfk")));
     EXPECT_EQ(UdUi_data.smallSize[0][0], 250);
@@ -118,7 +118,7 @@ TEST_F(LpfkPanel, DeviceButtonsSendTheKeysOfThePageAndTurnIt)
     XtVaGetValues(grid, XmNchildren, &rows, nullptr);
     EXPECT_EQ(Background(rows[0]), UdUi_data.colors[0]);  // page 0 highlighted
     Press(12);  // C: the next page
-    EXPECT_EQ(UdUi_data.lpfkPage, 1);
+    EXPECT_EQ(shaping.lpfkPage, 1);
     EXPECT_EQ(Background(rows[0]), UdUi_data.colors[4]);
     EXPECT_EQ(Background(rows[1]), UdUi_data.colors[0]);
     Press(1);
@@ -127,19 +127,19 @@ TEST_F(LpfkPanel, DeviceButtonsSendTheKeysOfThePageAndTurnIt)
 
     Press(10);  // A: back to page 0, then round to the last page
     Press(10);
-    EXPECT_EQ(UdUi_data.lpfkPage, 5);
+    EXPECT_EQ(shaping.lpfkPage, 5);
     for (int b = 1; b <= 6; b++)
         Press(b);
     EXPECT_EQ(SentKeys(), (std::vector<int>{29, 30, 31, 32}));
     Press(12);
-    EXPECT_EQ(UdUi_data.lpfkPage, 0);
+    EXPECT_EQ(shaping.lpfkPage, 0);
 
     // The arrows turn the pages too.
     Click("*UiSmLpfkDown");
     Click("*UiSmLpfkDown");
-    EXPECT_EQ(UdUi_data.lpfkPage, 2);
+    EXPECT_EQ(shaping.lpfkPage, 2);
     Click("*UiSmLpfkUp");
-    EXPECT_EQ(UdUi_data.lpfkPage, 1);
+    EXPECT_EQ(shaping.lpfkPage, 1);
     EXPECT_TRUE(sent.empty());
 }
 
@@ -160,7 +160,7 @@ TEST_F(LpfkPanel, GridKeysSendTheirNumberAndShowTheirLabel)
 TEST_F(LpfkPanel, TheLabelsScreenPutsNamesOnKeys)
 {
     StartOnLpfkSide();
-    EXPECT_EQ(UdUi_data.config.numCustom, 0);
+    EXPECT_EQ(shaping.config.numCustom, 0);
     Click("*UiSmLpfkMore");
     ASSERT_TRUE(Until([] { return gui::Viewable(UdUi_data.bigForm); }));
     EXPECT_EQ(UdUi_data.activeScreen, UI_SCREEN_LPFK_GENERAL);
@@ -177,16 +177,16 @@ TEST_F(LpfkPanel, TheLabelsScreenPutsNamesOnKeys)
     std::vector<std::string> names = gui::Items(list);
     EXPECT_EQ(names.size(), 135u);  // the built-in names but the default labels
     EXPECT_EQ(names.front(), "ADMBASE");
-    EXPECT_EQ(UdUi_data.config.numCustom, 2);  // the help line and the palette
-    EXPECT_EQ(UdUi_data.configModified, 0);
+    EXPECT_EQ(shaping.config.numCustom, 2);  // the help line and the palette
+    EXPECT_EQ(shaping.configModified, 0);
 
     Click(keys[1]);
     EXPECT_EQ(Background(keys[1]), UdUi_data.colors[0]);
     Pick(list, 1);  // ADMBASE
     EXPECT_EQ(gui::Label(keys[1]), "ADMBASE");
     EXPECT_EQ(Background(keys[1]), UdUi_data.colors[3]);
-    EXPECT_STREQ(UdUi_data.config.custom[1].items[2], "ADMBASE");
-    EXPECT_EQ(UdUi_data.configModified, 1);
+    EXPECT_STREQ(shaping.config.custom[1].items[2], "ADMBASE");
+    EXPECT_EQ(shaping.configModified, 1);
     names = gui::Items(list);
     EXPECT_EQ(names.front(), "ADMCSB");
     EXPECT_NE(std::find(names.begin(), names.end(), "LINE"), names.end());  // the old label is offered again
@@ -196,7 +196,7 @@ TEST_F(LpfkPanel, TheLabelsScreenPutsNamesOnKeys)
     Click(keys[0]);
     Click("*UiLpfkLabelReset");
     EXPECT_EQ(gui::Label(keys[0]), " ");
-    EXPECT_STREQ(UdUi_data.config.custom[1].items[1], " ");
+    EXPECT_STREQ(shaping.config.custom[1].items[1], " ");
     names = gui::Items(list);
     EXPECT_NE(std::find(names.begin(), names.end(), "POINT"), names.end());
     EXPECT_TRUE(gui::Items(list).size() == 136u);
@@ -252,8 +252,8 @@ TEST_F(LpfkPanel, TheMappingScreenOffersTheButtonsBesideTheKeys)
     EXPECT_EQ(menus("*UiLpfkMapPrimaryForm").size(), 6u);  // 7, 8, 9, A, B, C
     EXPECT_EQ(menus("*UiLpfkMapShiftedForm").size(), 6u);
 
-    const TlConfig& c = UdUi_data.config;
-    const TlButtonMap* map = c.buttonUser[UdUi_data.deviceClass];
+    const TlConfig& c = shaping.config;
+    const TlButtonMap* map = c.buttonUser[shaping.deviceClass];
     std::vector<std::string> fixed;
     for (Widget w : menus("*UiLpfkMapPrimaryForm"))
         if (!XtIsSensitive(w))
@@ -270,7 +270,7 @@ TEST_F(LpfkPanel, TheMappingScreenOffersTheButtonsBesideTheKeys)
     Choose(menu7, rotations);
     EXPECT_EQ(map[6].type, TL_TYPE_NUMBER);
     EXPECT_EQ(map[6].index, rotations);
-    EXPECT_EQ(UdUi_data.configModified, 1);
+    EXPECT_EQ(shaping.configModified, 1);
 
     // B carries the shift function: its shifted row cannot be changed.
     ASSERT_TRUE(UiKtMap_IsShift(&c, map[10]));
@@ -303,17 +303,17 @@ TEST_F(LpfkPanel, TheGeneralScreenShowsThePageAndTheButtonsBesideTheKeys)
     EXPECT_EQ(Background(rows[0]), UdUi_data.colors[0]);
 
     char seven[1024];
-    UdUi_GetButtonName(&UdUi_data.config, 7, seven, 1);
+    UdUi_GetButtonName(&shaping.config, 7, seven, 1);
     EXPECT_NE(gui::FindLabelled(screen, "lpfkButtonLabel", seven), nullptr);
     EXPECT_NE(gui::FindLabelled(screen, "lpfkButtonLabel", "Scroll Up"), nullptr);
     EXPECT_NE(gui::FindLabelled(screen, "lpfkButtonLabel", "Scroll Down"), nullptr);
 
     Click(gui::FindLabelled(screen, "lpfkButton", " A "));
-    EXPECT_EQ(UdUi_data.lpfkPage, 5);
+    EXPECT_EQ(shaping.lpfkPage, 5);
     EXPECT_EQ(Background(rows[5]), UdUi_data.colors[0]);
     EXPECT_EQ(Background(rows[0]), UdUi_data.colors[4]);
     Click(gui::FindLabelled(screen, "lpfkButton", " C "));
-    EXPECT_EQ(UdUi_data.lpfkPage, 0);
+    EXPECT_EQ(shaping.lpfkPage, 0);
     Click(keys[1]);
     EXPECT_EQ(SentKeys(), std::vector<int>{2});
 
@@ -323,7 +323,7 @@ TEST_F(LpfkPanel, TheGeneralScreenShowsThePageAndTheButtonsBesideTheKeys)
     Widget translations = gui::Find(screen, "lpfkToggle1");
     EXPECT_EQ(gui::Label(translations), "Translations ON");
     Click(translations);
-    EXPECT_FALSE(UdUi_data.config.currentHighPassMask & 0x008);
+    EXPECT_FALSE(shaping.config.currentHighPassMask & 0x008);
     EXPECT_EQ(gui::Label(translations), "Translations OFF");
     Shot("panel-lpfk-general");
 

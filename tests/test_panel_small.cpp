@@ -84,13 +84,13 @@ TEST_F(PanelTest, FacesActAsTheDeviceButtonsAndNameTheirFunctions)
 
     // Face 1 is button 1 of the device: the default map switches
     // translations with it, and the tooltip says so.
-    const int mask = UdUi_data.config.currentHighPassMask;
+    const int mask = shaping.config.currentHighPassMask;
     ASSERT_TRUE(mask & 0x008);
     Click(faces[0]);
-    EXPECT_FALSE(UdUi_data.config.currentHighPassMask & 0x008);
+    EXPECT_FALSE(shaping.config.currentHighPassMask & 0x008);
     EXPECT_EQ(gui::Label(W("*UiSmToolTip")), "Translations OFF");
     Click(faces[0]);
-    EXPECT_EQ(UdUi_data.config.currentHighPassMask, mask);
+    EXPECT_EQ(shaping.config.currentHighPassMask, mask);
 }
 
 TEST_F(PanelTest, FacesOfAnApplicationButtonReachTheApplication)
@@ -98,7 +98,7 @@ TEST_F(PanelTest, FacesOfAnApplicationButtonReachTheApplication)
     UserConfig("apps.rc");
     WriteFile(home / ".qrvrc", "Test Apps");
     ASSERT_TRUE(Start());
-    ASSERT_STREQ(UdUi_data.config.appName, "Test Apps");
+    ASSERT_STREQ(shaping.config.appName, "Test Apps");
     Click(Faces(shell)[0]);  // button 1: application button 1 in this configuration
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0].kind, UD_EVENT_BUTTON);
@@ -115,7 +115,7 @@ TEST_F(PanelTest, ShiftLockStarsTheFacesAndShowsTheShiftedLayer)
     EXPECT_TRUE(XtIsSensitive(lock));
 
     Click(lock);
-    EXPECT_EQ(UdUi_data.shiftState, 2);
+    EXPECT_EQ(shaping.shiftState, 2);
     EXPECT_EQ(beeps, std::vector<std::string>{"cC"});
     EXPECT_EQ(gui::Label(faces[0]), " 1* ");
     EXPECT_EQ(gui::Label(faces[11]), " C* ");
@@ -125,7 +125,7 @@ TEST_F(PanelTest, ShiftLockStarsTheFacesAndShowsTheShiftedLayer)
     EXPECT_TRUE(Until([&] { return gui::Label(W("*UiSmToolTip")) == "Shift Mode"; }));
 
     Click(lock);
-    EXPECT_EQ(UdUi_data.shiftState, 0);
+    EXPECT_EQ(shaping.shiftState, 0);
     EXPECT_EQ(gui::Label(faces[0]), " 1");
     EXPECT_EQ(gui::Label(W("*UiSmToolTip")), kRest);
 }
@@ -141,7 +141,7 @@ TEST_F(PanelTest, WithoutAShiftFunctionShiftLockCannotBeUsed)
     WriteFile(UserDir() + "/noshift.rc", text);
     WriteFile(home / ".qrvrc", "No Shift");
     ASSERT_TRUE(Start());
-    EXPECT_EQ(UdUi_data.shiftState, 3);
+    EXPECT_EQ(shaping.shiftState, 3);
     EXPECT_FALSE(XtIsSensitive(W("*UiSmKtForm.Shift Lock")));
 }
 
@@ -149,10 +149,10 @@ TEST_F(PanelTest, KeepOnTopOfTheSmallPanel)
 {
     ASSERT_TRUE(Start());
     Click("*UiSmKtOnTop");
-    EXPECT_EQ(UdUi_data.keepOnTop, 1);
+    EXPECT_EQ(shaping.keepOnTop, 1);
     EXPECT_EQ(beeps, std::vector<std::string>{"cC"});
     Click("*UiSmKtOnTop");
-    EXPECT_EQ(UdUi_data.keepOnTop, 0);
+    EXPECT_EQ(shaping.keepOnTop, 0);
 }
 
 TEST_F(PanelTest, TextsShrinkThenVanishAsTheWindowGetsSmaller)
@@ -341,7 +341,7 @@ TEST_F(PanelTest, TheLpfkSideIsShownButNotOffered)
     EXPECT_FALSE(XtIsSensitive(lpfk));
     EXPECT_TRUE(gui::Set(W("*UiSmModeForm.Kinetrope")));
     Click(lpfk);
-    EXPECT_EQ(UdUi_data.lpfkMode, 0);
+    EXPECT_EQ(shaping.lpfkMode, 0);
     EXPECT_FALSE(gui::Set(lpfk));
     EXPECT_TRUE(gui::Viewable(W("*UiSmKtForm")));
 }

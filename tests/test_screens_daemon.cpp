@@ -212,7 +212,7 @@ TEST_F(ScreensWithDaemon, TheSensitivitySliderScalesTheNextMotion)
     const int right = static_cast<int>(click.width) / 4;
     click.x += right;
     ASSERT_TRUE(gui::ClickAt(app, bar, static_cast<int>(click.width) / 2 + right, static_cast<int>(click.height) / 2));
-    const int step = UiKt_ScaleFactorToSlider(UdUi_data.config.currentSens[TL_DEVICE_K520XTR][6]);
+    const int step = UiKt_ScaleFactorToSlider(shaping.config.currentSens[TL_DEVICE_K520XTR][6]);
     ASSERT_GT(step, 7);
     ASSERT_TRUE(Press(click));
     ASSERT_TRUE(s.sim->waitReceived("BcC\r")) << "the beep of a slider let go";

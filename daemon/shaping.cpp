@@ -1,0 +1,90 @@
+#include "shaping.h"
+
+#include "tlfilter.h"
+#include "uihooks.h"
+
+Shaping shaping;
+int UdUiSetOrientation = 0;
+
+void ShapingReset()
+{
+    TlFreeConfigStructure(&shaping.config);
+    shaping = Shaping{};
+}
+
+void ShapingBeep()
+{
+    if (shaping.beepEnabled == 1 && shaping.ctlFunc.beep)
+        shaping.ctlFunc.beep("cC");
+}
+
+int UiKtFilt_CheckSetFilter(int which, int on)
+{
+    TlConfig& c = shaping.config;
+    int& mask = c.currentHighPassMask;
+    switch (which) {
+    case 0:
+        if (on) {
+            mask |= kFilterTranslationGroup;
+            ShapingBeep();
+        } else {
+            if (!(mask & kFilterRotations))
+                mask |= kFilterRotationGroup;
+            mask &= ~kFilterTranslationGroup;
+        }
+        break;
+    case 1:
+        if (on) {
+            mask |= kFilterRotationGroup;
+            ShapingBeep();
+        } else {
+            if (!(mask & kFilterTranslations))
+                mask |= kFilterTranslationGroup;
+            mask &= ~kFilterRotationGroup;
+        }
+        break;
+    case 2:
+        if (on) {
+            mask |= kFilterDominant;
+            ShapingBeep();
+        } else {
+            mask &= ~kFilterDominant;
+        }
+        break;
+    case 3:
+        if (on)
+            c.bitFieldUser |= kUserLineSegment;
+        else
+            c.bitFieldUser &= ~kUserLineSegment;
+        break;
+    default:
+        return 1;
+    }
+    shaping.configModified = 1;
+    return 1;
+}
+
+int UiKtFilt_CheckSetAxis(int axis, int on)
+{
+    int& mask = shaping.config.currentHighPassMask;
+    const int bit = FilterAxisBit(axis);
+    if (on) {
+        mask |= bit;
+        ShapingBeep();
+        if (mask & kFilterTranslationAxes)
+            mask |= kFilterTranslations;
+        if (mask & kFilterRotationAxes)
+            mask |= kFilterRotations;
+    } else {
+        const int rest = mask & ~bit;
+        if (!(rest & kFilterAllAxes)) {
+            uiHooks.showMessage(113);  // "You cannot turn all translations and rotations off at the same time."
+            return 0;
+        }
+        mask = rest;
+        mask = (mask & kFilterTranslationAxes) ? mask | kFilterTranslations : mask & ~kFilterTranslations;
+        mask = (mask & kFilterRotationAxes) ? mask | kFilterRotations : mask & ~kFilterRotations;
+    }
+    shaping.configModified = 1;
+    return 1;
+}
