@@ -84,7 +84,7 @@ bool PanelTest::Start(std::vector<std::string> options)
 {
     static bool built = false;
     if (built) {
-        ADD_FAILURE() << "one panel per process: run this test on its own (ctest, or --gtest_filter)";
+        ADD_FAILURE() << "one panel per process: a second Start in one test";
         return false;
     }
     built = true;

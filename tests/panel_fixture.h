@@ -2,9 +2,9 @@
 // server, with a home and a system root of its own, driven through XTest.
 //
 // One panel per process: Motif keeps per-display caches that do not survive
-// closing a display and opening another at the same address. ctest runs
-// every test in a process of its own; by hand, run one test at a time
-// (--gtest_filter).
+// closing a display and opening another at the same address. The programs
+// with this fixture run each test in a process of its own
+// (process_per_test_main.cpp), and ctest runs them one by one.
 #pragma once
 
 #include <gtest/gtest.h>  // before the X headers, whose macros clash with it
