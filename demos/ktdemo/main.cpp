@@ -11,6 +11,7 @@
 #include "glxwindow.h"
 #include "publish.h"
 #include "qrvinput.h"
+#include "qrvprogram.h"
 #include "winhooks.h"
 
 namespace {
@@ -94,6 +95,7 @@ void WinBeep()
 
 int main(int argc, char** argv)
 {
+    qrv::AnswerHelpAndVersion(argc, argv, "ktdemo", UsageText(argv[0]));
     Gflags = DefaultSettings();
     ParseCommandLine(argc, argv);
     if (!WinCbInit()) {

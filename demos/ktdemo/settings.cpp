@@ -107,6 +107,23 @@ Settings DefaultSettings()
     return s;
 }
 
+std::string UsageText(const char* program)
+{
+    std::string text = std::string("Usage: ") + program + " [<scene file>] [option...]\nOptions:";
+    std::string_view last;
+    for (const Switch& s : kSwitches) {
+        if (s.option != last)
+            text += std::string(" ") + s.option;
+        last = s.option;
+    }
+    text += "\n        ";
+    for (const IntOption& o : kIntOptions)
+        text += std::string(" ") + o.option + " <n>";
+    for (const FloatOption& o : kFloatOptions)
+        text += std::string(" ") + o.option + " <x>";
+    return text + " -file <path> -name <text>\n";
+}
+
 void ParseCommandLine(int argc, const char* const* argv)
 {
     if (argc == 2 && argv[1][0] != '-') {

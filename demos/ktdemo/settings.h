@@ -1,6 +1,8 @@
 // ktdemo's settings record and its command line.
 #pragma once
 
+#include <string>
+
 struct Settings {
     int wireframe = 0;
     int cullBackFaces = 1;
@@ -32,3 +34,7 @@ Settings DefaultSettings();
 // names the scene file; otherwise options are read left to right, unknown
 // ones ignored, and one lacking its value changes nothing.
 void ParseCommandLine(int argc, const char* const* argv);
+
+// The usage text: the scene file and every option, from the tables the
+// command line is read with.
+std::string UsageText(const char* program);

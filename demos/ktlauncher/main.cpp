@@ -17,6 +17,7 @@
 #include "font.h"
 #include "launch.h"
 #include "layout.h"
+#include "qrvprogram.h"
 
 using namespace ktlauncher;
 
@@ -262,6 +263,8 @@ void SetHints(Launcher& l, int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    qrv::AnswerHelpAndVersion(argc, argv, "ktlauncher",
+                              std::string("Usage: ") + argv[0] + " [-path <directory>] [-tree] [-gl]\n");
     static Launcher l;
     const Args args = Parse(argc, argv);
     const char* slash = strrchr(argv[0], '/');

@@ -11,6 +11,7 @@
 #include "demowin.h"
 #include "puzzledraw.h"
 #include "qrvinput.h"
+#include "qrvprogram.h"
 
 using namespace puzzle;
 
@@ -188,7 +189,7 @@ void PlayGame(QRV_InputDispatchStruct& dispatch, QRV_InputRecord& record)
 int main(int argc, char** argv)
 {
     // "-l" and a number are accepted and change nothing.
-    (void)argc;
+    qrv::AnswerHelpAndVersion(argc, argv, "ktpuzzle", std::string("Usage: ") + argv[0] + " [-l <n>]\n");
     Display* d = demowin::OpenDisplay();
     if (!d) {
         fprintf(stderr, "%s: Could not open X Display\n", argv[0]);

@@ -6,6 +6,7 @@
 
 #include "demowin.h"
 #include "qrvinput.h"
+#include "qrvprogram.h"
 #include "surferdraw.h"
 
 using namespace surfer;
@@ -56,8 +57,9 @@ void Device(Display* d, QRV_InputRecord& record)
 
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    qrv::AnswerHelpAndVersion(argc, argv, "ktsurfer", std::string("Usage: ") + argv[0] + "\n");
     Display* d = demowin::OpenDisplay();
     if (!d) {
         fputs("Could not open X Display\n", stderr);

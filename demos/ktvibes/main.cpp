@@ -8,6 +8,7 @@
 #include "beam.h"
 #include "demowin.h"
 #include "qrvinput.h"
+#include "qrvprogram.h"
 #include "vibesdraw.h"
 
 using namespace vibes;
@@ -110,8 +111,7 @@ int KtButtonReleaseEvent(Display* d, int button, void*)
 int main(int argc, char** argv)
 {
     // Every "-x" picks the X line renderer, the only one there is.
-    (void)argc;
-    (void)argv;
+    qrv::AnswerHelpAndVersion(argc, argv, "ktvibes", std::string("Usage: ") + argv[0] + " [-x]\n");
     Display* d = demowin::OpenDisplay();
     if (!d) {
         fputs("Could not open X Display\n", stderr);

@@ -9,6 +9,7 @@
 
 #include "demowin.h"
 #include "qrvinput.h"
+#include "qrvprogram.h"
 #include "window.h"
 
 using namespace skyglide;
@@ -103,9 +104,10 @@ void DispatchLoop(App& app)
 
 }  // namespace
 
-int main(int, char** argv)
+int main(int argc, char** argv)
 {
     const char* program = argv[0];
+    qrv::AnswerHelpAndVersion(argc, argv, "skyglide", std::string("Usage: ") + program + "\n");
     Display* d = XOpenDisplay(nullptr);
     if (!d) {
         fprintf(stderr, "%s: Could not open X Display\n", program);

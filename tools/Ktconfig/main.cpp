@@ -8,9 +8,23 @@
 #include "ktc_control.h"
 #include "ktc_gui.h"
 #include "ktc_strings.h"
+#include "qrvprogram.h"
+
+namespace {
+
+std::string UsageText(const std::string& program)
+{
+    const std::string indent = "       " + program;
+    return "Usage: " + program + "\n" + indent + " disable\n" + indent + " restart\n" + indent +
+           " diagnostics <port>\n" + indent + " enable xcm|xcmlpfk <port> [option...] [-cf <configuration>]\n" +
+           indent + " enable firmware <port>\n";
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
+    qrv::AnswerHelpAndVersion(argc, argv, "Ktconfig", UsageText(argv[0]));
     if (setuid(0) != 0) {
         printf("error:  cannot change uid to 0.\n");
         return 1;

@@ -9,6 +9,7 @@
 #include "kti_gui.h"
 #include "kti_install.h"
 #include "kti_strings.h"
+#include "qrvprogram.h"
 #include "sysroot.h"
 
 namespace {
@@ -41,6 +42,8 @@ std::string AskLanguage()
 
 int main(int argc, char** argv)
 {
+    qrv::AnswerHelpAndVersion(argc, argv, "Ktinstall",
+                              std::string("Usage: ") + argv[0] + " [-d <archive>] [-res <resource file>] [-auto]\n");
     if (setuid(0) != 0 || setgid(1) != 0) {
         printf("\nError: %s must be run as superuser\n", argv[0]);
         return 1;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "qrvinput.h"
+#include "qrvprogram.h"
 
 namespace {
 
@@ -20,9 +21,14 @@ struct Options {
     long count = -1;  // messages to show before ending; -1 forever
 };
 
+std::string UsageText(const char* program)
+{
+    return std::string("Usage: ") + program + " [--grab soft|hard] [--merge] [--focus] [--count N]\n";
+}
+
 [[noreturn]] void Usage(const char* program, int status)
 {
-    fprintf(status ? stderr : stdout, "Usage: %s [--grab soft|hard] [--merge] [--focus] [--count N]\n", program);
+    fputs(UsageText(program).c_str(), status ? stderr : stdout);
     exit(status);
 }
 
@@ -42,9 +48,8 @@ Options Parse(int argc, char** argv)
             o.focus = true;
         } else if (a == "--count" && i + 1 < argc) {
             o.count = atol(argv[++i]);
-        } else if (a == "--help") {
-            Usage(argv[0], 0);
         } else {
+            fprintf(stderr, "%s: unknown option %s\n", argv[0], argv[i]);
             Usage(argv[0], 2);
         }
     }
@@ -145,6 +150,7 @@ void ShowRaw(View& v, const XEvent& ev, const QRV_InputRecord& r)
 
 int main(int argc, char** argv)
 {
+    qrv::AnswerHelpAndVersion(argc, argv, "ktevents", UsageText(argv[0]));
     Options o = Parse(argc, argv);
     Display* d = XOpenDisplay(nullptr);
     if (!d) {

@@ -17,6 +17,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "qrvprogram.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -168,8 +170,10 @@ uintmax_t KBytes(uintmax_t bytes)
 
 int main(int argc, char** argv)
 {
+    const std::string usage = std::string("Usage: ") + argv[0] + " <installed tree> <archive> <version>\n";
+    qrv::AnswerHelpAndVersion(argc, argv, "ktmkdist", usage);
     if (argc != 4) {
-        fprintf(stderr, "Usage: %s <installed tree> <archive> <version>\n", argv[0]);
+        fputs(usage.c_str(), stderr);
         return 1;
     }
     const fs::path tree = argv[1];

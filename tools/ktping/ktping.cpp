@@ -3,13 +3,19 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "qrvprogram.h"
 #include "uddev.h"
 
 namespace {
 
+std::string UsageText(const char* program)
+{
+    return std::string("Usage: ") + program + " -v -q -d </dev/ttya /dev/ttyb>\n";
+}
+
 [[noreturn]] void Usage(const char* program)
 {
-    printf("Usage: %s -v -q -d <%s>\n", program, "/dev/ttya /dev/ttyb");
+    fputs(UsageText(program).c_str(), stdout);
     exit(-1);
 }
 
@@ -28,6 +34,7 @@ int TypeStatus(int type)
 
 int main(int argc, char** argv)
 {
+    qrv::AnswerHelpAndVersion(argc, argv, "ktping", UsageText(argv[0]));
     bool versionMode = false, quiet = false;
     UdDevInfo devInfo{};
     snprintf(devInfo.devicePath, sizeof devInfo.devicePath, "/dev/kinetrope");

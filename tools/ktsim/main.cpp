@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "packets.h"
+#include "qrvprogram.h"
 #include "script.h"
 
 using namespace ktsim;
@@ -43,16 +44,30 @@ struct Options {
     bool now = false;
 };
 
+std::string UsageLine(const char* program)
+{
+    return std::string("Usage: ") + program +
+           " [--model NAME] [--link PATH] [--record FILE] [--script FILE|-] [--sent FILE] [--baud N] [--now]\n";
+}
+
+std::string UsageText(const char* program)
+{
+    std::string text = UsageLine(program) + "Models:";
+    for (std::string_view name : ModelNames())
+        text += " " + std::string(name);
+    return text + "\n";
+}
+
 [[noreturn]] void Usage(const char* program, int status)
 {
-    FILE* out = status ? stderr : stdout;
-    fprintf(out, "Usage: %s [--model NAME] [--link PATH] [--record FILE] [--script FILE|-] [--sent FILE] [--baud N] [--now]\n",
-            program);
-    fprintf(out, "Models:");
-    for (std::string_view name : ModelNames())
-        fprintf(out, " %.*s", static_cast<int>(name.size()), name.data());
-    fprintf(out, "\n");
+    fputs(UsageText(program).c_str(), status ? stderr : stdout);
     exit(status);
+}
+
+[[noreturn]] void UnknownOption(const char* program, const char* option)
+{
+    fprintf(stderr, "%s: unknown option %s\n%s", program, option, UsageLine(program).c_str());
+    exit(2);
 }
 
 Options ParseOptions(int argc, char** argv)
@@ -86,11 +101,10 @@ Options ParseOptions(int argc, char** argv)
                 Usage(argv[0], 2);
         } else if (a == "--now") {
             o.now = true;
-        } else if (a == "--help" || a == "-h") {
+        } else if (a == "-h") {
             Usage(argv[0], 0);
         } else {
-            fprintf(stderr, "%s: unknown argument %s\n", argv[0], argv[i]);
-            Usage(argv[0], 2);
+            UnknownOption(argv[0], argv[i]);
         }
     }
     return o;
@@ -460,6 +474,7 @@ void Simulator::Run()
 
 int main(int argc, char** argv)
 {
+    qrv::AnswerHelpAndVersion(argc, argv, "ktsim", UsageText(argv[0]));
     Options o = ParseOptions(argc, argv);
     if (pipe2(stopPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
         perror("ktsim: pipe");

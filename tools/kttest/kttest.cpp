@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <vector>
 
+#include "qrvprogram.h"
 #include "uddev.h"
 
 namespace {
@@ -16,9 +17,14 @@ std::vector<bool> suite;  // axes Tx..Rz, then the buttons
 
 constexpr const char* kPorts = "/dev/ttya /dev/ttyb";
 
+std::string UsageText(const char* program)
+{
+    return std::string("Usage: ") + program + " -d <" + kPorts + ">\n";
+}
+
 [[noreturn]] void Usage(const char* program)
 {
-    printf("Usage: %s -d <%s>\n", program, kPorts);
+    fputs(UsageText(program).c_str(), stdout);
     exit(1);
 }
 
@@ -130,6 +136,7 @@ void TestDevice()
 
 int main(int argc, char** argv)
 {
+    qrv::AnswerHelpAndVersion(argc, argv, "kttest", UsageText(argv[0]));
     snprintf(devInfo.devicePath, sizeof devInfo.devicePath, "/dev/kinetrope");
     for (int i = 1; i < argc; i++) {
         if (strcmp(argv[i], "-d") != 0 || i + 1 >= argc)

@@ -5,10 +5,14 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include "qrvprogram.h"
+
 int main(int argc, char** argv)
 {
+    const std::string usage = std::string("Usage: ") + argv[0] + " /dev/ttyX [-quiet]\n";
+    qrv::AnswerHelpAndVersion(argc, argv, "modemclr", usage);
     if (argc < 2 || (argc == 3 && strcmp(argv[2], "-quiet") != 0)) {
-        fprintf(stderr, "Usage: %s /dev/ttyX [-quiet]\n", argv[0]);
+        fputs(usage.c_str(), stderr);
         return -1;
     }
     const bool quiet = argc > 2;  // "-quiet", or more arguments than that
