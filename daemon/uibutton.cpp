@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "builtins.h"
 #include "shaping.h"
 #include "tlfilter.h"
 #include "udcom.h"
@@ -117,29 +118,30 @@ void ShiftFunction()
 void RunOnRelease(int number, char* buffer)
 {
     switch (number) {
-    case 12: UdUiSetMode(uiHooks.panelMapped() == 1 ? 0 : -1); break;
-    case 13: ToggleGroup(0, kFilterTranslations, 81, buffer); break;
-    case 14: ToggleGroup(1, kFilterRotations, 83, buffer); break;
-    case 15:
+    case FN_MENU_TOGGLE: UdUiSetMode(uiHooks.panelMapped() == 1 ? 0 : -1); break;
+    case FN_TRANSLATIONS: ToggleGroup(0, kFilterTranslations, 81, buffer); break;
+    case FN_ROTATIONS: ToggleGroup(1, kFilterRotations, 83, buffer); break;
+    case FN_DOMINANT:
         UiKtFilt_CheckSetFilter(2, !(HighPass() & kFilterDominant));
         uiHooks.updateActiveScreen();
         Put(buffer, (HighPass() & kFilterDominant) ? 85 : 86);
         break;
-    case 16: StepSensitivity(-1); break;
-    case 17: StepSensitivity(+1); break;
-    case 18: uiHooks.restoreDefaults(); break;
-    case 19: PanZoom(false, buffer); break;
-    case 20: PanZoom(true, buffer); break;
-    case 21: case 22: case 23: case 24: case 25: case 26: {
-        const int n = number - 21;
+    case FN_SENSITIVITY_DOWN: StepSensitivity(-1); break;
+    case FN_SENSITIVITY_UP: StepSensitivity(+1); break;
+    case FN_RESTORE_DEFAULTS: uiHooks.restoreDefaults(); break;
+    case FN_PAN_ONLY: PanZoom(false, buffer); break;
+    case FN_ZOOM_ONLY: PanZoom(true, buffer); break;
+    case FN_TX_ONLY: case FN_TX_ONLY + 1: case FN_TX_ONLY + 2: case FN_TX_ONLY + 3: case FN_TX_ONLY + 4:
+    case FN_RZ_ONLY: {
+        const int n = number - FN_TX_ONLY;
         SingleAxisToggle(n, FilterAxisBit(n), Text(69 + 2 * n), Text(70 + 2 * n), buffer);
         break;
     }
-    case 27:
+    case FN_REZERO:
         if (shaping.ctlFunc.rezero)
             shaping.ctlFunc.rezero();
         break;
-    case 29:
+    case FN_KEEP_ON_TOP:
         shaping.keepOnTop = !shaping.keepOnTop;
         if (shaping.keepOnTop) {
             uiHooks.raise();
@@ -147,14 +149,14 @@ void RunOnRelease(int number, char* buffer)
         }
         uiHooks.updateActiveScreen();
         break;
-    case 31: uiHooks.modeSwitch(); break;  // switches the panel's form; nothing without a panel
-    case 32:
+    case FN_MODE_SWITCH: uiHooks.modeSwitch(); break;  // switches the panel's form; nothing without a panel
+    case FN_MORE_LESS:
         if (uiHooks.panelMapped() == 1)
             uiHooks.moreLess();
         break;
-    case 33: uiHooks.saveDialog(); break;
-    case 60: shaping.lpfkPage = shaping.lpfkPage == 0 ? 5 : shaping.lpfkPage - 1; break;
-    case 61: shaping.lpfkPage = shaping.lpfkPage == 5 ? 0 : shaping.lpfkPage + 1; break;
+    case FN_SAVE: uiHooks.saveDialog(); break;
+    case FN_LPFK_PAGE_UP: shaping.lpfkPage = shaping.lpfkPage == 0 ? 5 : shaping.lpfkPage - 1; break;
+    case FN_LPFK_PAGE_DOWN: shaping.lpfkPage = shaping.lpfkPage == 5 ? 0 : shaping.lpfkPage + 1; break;
     default: break;
     }
 }
@@ -163,20 +165,22 @@ void RunOnRelease(int number, char* buffer)
 // to 58 and numbers outside 1..61 have no action.
 bool HasAction(int number)
 {
-    return (number >= 12 && number <= 29) || (number >= 31 && number <= 33) || number == 60 || number == 61;
+    return (number >= FN_MENU_TOGGLE && number <= FN_KEEP_ON_TOP) || (number >= FN_MODE_SWITCH && number <= FN_SAVE) ||
+           number == FN_LPFK_PAGE_UP || number == FN_LPFK_PAGE_DOWN;
 }
 
 int BuiltIn(int number, UdEvent* ev, int press, int b)
 {
     char buffer[kMessageSize] = "";
     int result = kConsumed;
-    if ((number >= 1 && number <= 11) || number == 53 || number == 59) {
+    const bool nine = number == FN_APP_BUTTON_9_B || number == FN_APP_BUTTON_9_C;
+    if ((number >= FN_APP_BUTTON_FIRST && number <= FN_APP_BUTTON_LAST) || nine) {
         // Renumbered: the application sees button n (9 for 9, 53 and 59).
-        MakeButtonEvent(ev, number == 53 || number == 59 ? 9 : number, press);
+        MakeButtonEvent(ev, nine ? FN_APP_BUTTON_9 : number, press);
         result = kDeliver;
     } else if (!HasAction(number)) {
         result = kDeliver;  // no action: the event goes on unchanged
-    } else if (number == 28) {
+    } else if (number == FN_SHIFT) {
         if (!press)
             ShiftFunction();
         return kConsumed;  // no common ending

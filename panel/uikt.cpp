@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "builtins.h"
 #include "qrvxm.h"
 #include "uidata.h"
 #include "uidebug.h"
@@ -357,7 +358,7 @@ void UiKtConstruct(Widget big)
 {
     std::memset(tabs, 0, sizeof tabs);
     int current = UiKtLoadStartupConfig();
-    shaping.shiftState = UiKtMap_CheckForMappedNum(&shaping.config, shaping.deviceClass, 28) ? 0 : 3;
+    shaping.shiftState = UiKtMap_CheckForMappedNum(&shaping.config, shaping.deviceClass, FN_SHIFT) ? 0 : 3;
     CreateTitleArea(big, current);
     CreateKtToggle(big);
     CreateLpfkToggle(big);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "builtins.h"
 #include "tlfilter.h"
 #include "uidata.h"
 #include "uidialogs.h"
@@ -17,7 +18,6 @@
 namespace {
 
 constexpr int kBeginnerUserMask = 3;  // HPFM_BEG_USER among the six high-pass masks
-constexpr int kShiftFunction = 28, kMenuToggleFunction = 12;
 constexpr int kShiftButton = 11, kMenuToggleButton = 12;  // where a converted file gets them
 
 // Reads list entry `index` into the record in force: the reader's result.
@@ -78,7 +78,7 @@ int ReadWithFallback(int index, bool tellUser)
 
 int ShiftStateFor(const TlConfig& c)
 {
-    return UiKtMap_CheckForMappedNum(&c, shaping.deviceClass, kShiftFunction) ? 0 : 3;
+    return UiKtMap_CheckForMappedNum(&c, shaping.deviceClass, FN_SHIFT) ? 0 : 3;
 }
 
 // Room for `more` function entries after the existing ones; the index of
@@ -145,12 +145,12 @@ void UiKtUpdateConfig(TlConfig* c)
     if ((c->currentHighPassMask & kFilterAllAxes) != kFilterAllAxes)
         c->currentHighPassMask |= kFilterAllMotion;
     for (int i = 0; i < c->numButtonNumbers; i++)
-        if (c->buttonNumbers[i].number == kShiftFunction)
+        if (c->buttonNumbers[i].number == FN_SHIFT)
             return;
 
     int menu = -1;
     for (int i = 0; i < c->numButtonNumbers && menu < 0; i++)
-        if (c->buttonNumbers[i].number == kMenuToggleFunction)
+        if (c->buttonNumbers[i].number == FN_MENU_TOGGLE)
             menu = i;
     // New entries go after the existing ones, so none is overwritten: the
     // shift, the menu toggle when there is none, and the shifted layer.
@@ -159,12 +159,12 @@ void UiKtUpdateConfig(TlConfig* c)
         return;
     int next = first;
     const int shift = next++;
-    SetFunction(c->buttonNumbers[shift], "UI_SHIFT_MODE", 98, kShiftFunction);
+    SetFunction(c->buttonNumbers[shift], "UI_SHIFT_MODE", 98, FN_SHIFT);
     if (menu < 0) {
         menu = next++;
-        SetFunction(c->buttonNumbers[menu], "MENU_TOGGLE", 87, kMenuToggleFunction);
+        SetFunction(c->buttonNumbers[menu], "MENU_TOGGLE", 87, FN_MENU_TOGGLE);
     } else {
-        SetFunction(c->buttonNumbers[menu], nullptr, 87, kMenuToggleFunction);  // relabelled
+        SetFunction(c->buttonNumbers[menu], nullptr, 87, FN_MENU_TOGGLE);  // relabelled
     }
     MapUser(c, kShiftButton, shift);
     MapUser(c, kMenuToggleButton, menu);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "builtins.h"
 #include "tlfilter.h"
 #include "uibuild.h"
 #include "uidata.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr int kShiftFunction = 28;
 // Map entries: buttons 1 to 12, then the same buttons shifted.
 constexpr int kPrimaryEntries = 12, kMapEntries = 24;
 // Characters of a function label that a mapping menu shows.
@@ -27,11 +27,16 @@ struct BuiltIn {
 };
 
 constexpr BuiltIn kBuiltIns[24] = {
-    {13, 29, ""}, {14, 31, ""}, {15, 46, ""}, {29, 18, ""}, {16, 21, ""}, {17, 22, ""},
-    {19, 56, ""}, {20, 57, ""}, {18, 17, ""}, {32, 100, ""}, {28, 98, "UI_SHIFT_MODE"}, {12, 87, ""},
-    {21, 92, "UI_TX"}, {22, 93, "UI_TY"}, {23, 94, "UI_TZ"}, {24, 95, "UI_RX"}, {25, 96, "UI_RY"},
-    {26, 97, "UI_RZ"}, {18, 17, "UI_RESTORE_DEF"}, {27, 101, "UI_REZERO_KT"}, {29, 18, "UI_ON_TOP"},
-    {32, 12, "UI_MORE_LESS"}, {28, 98, "UI_SHIFT_MODE"}, {12, 87, "MENU_TOGGLE"},
+    // buttons 1 to 12
+    {FN_TRANSLATIONS, 29, ""}, {FN_ROTATIONS, 31, ""}, {FN_DOMINANT, 46, ""}, {FN_KEEP_ON_TOP, 18, ""},
+    {FN_SENSITIVITY_DOWN, 21, ""}, {FN_SENSITIVITY_UP, 22, ""}, {FN_PAN_ONLY, 56, ""}, {FN_ZOOM_ONLY, 57, ""},
+    {FN_RESTORE_DEFAULTS, 17, ""}, {FN_MORE_LESS, 100, ""}, {FN_SHIFT, 98, "UI_SHIFT_MODE"},
+    {FN_MENU_TOGGLE, 87, ""},
+    // shifted
+    {FN_TX_ONLY, 92, "UI_TX"}, {FN_TX_ONLY + 1, 93, "UI_TY"}, {FN_TX_ONLY + 2, 94, "UI_TZ"},
+    {FN_TX_ONLY + 3, 95, "UI_RX"}, {FN_TX_ONLY + 4, 96, "UI_RY"}, {FN_RZ_ONLY, 97, "UI_RZ"},
+    {FN_RESTORE_DEFAULTS, 17, "UI_RESTORE_DEF"}, {FN_REZERO, 101, "UI_REZERO_KT"}, {FN_KEEP_ON_TOP, 18, "UI_ON_TOP"},
+    {FN_MORE_LESS, 12, "UI_MORE_LESS"}, {FN_SHIFT, 98, "UI_SHIFT_MODE"}, {FN_MENU_TOGGLE, 87, "MENU_TOGGLE"},
 };
 
 // Function entries from `at` become `count` built-ins from `builtIn` on.
@@ -124,7 +129,7 @@ int UiKtMap_CheckForMappedChar(const TlConfig* c, int device, const char* label,
 bool UiKtMap_IsShift(const TlConfig* c, const TlButtonMap& b)
 {
     return b.type == TL_TYPE_NUMBER && b.index >= 0 && b.index < c->numButtonNumbers &&
-           c->buttonNumbers[b.index].number == kShiftFunction;
+           c->buttonNumbers[b.index].number == FN_SHIFT;
 }
 
 std::vector<std::string> UiKtMap_MakeButtonList(const TlConfig* c)
@@ -166,7 +171,7 @@ void UiKtMap_ButtonRemap(int item, int e)
     } else if (item < builtIns) {
         map[e].type = TL_TYPE_NUMBER;
         map[e].index = item;
-        if (c.buttonNumbers[item].number == kShiftFunction)
+        if (c.buttonNumbers[item].number == FN_SHIFT)
             UdUi_UpdateSyncFlag();
     } else {
         map[e].type = TL_TYPE_CHARACTERS;
