@@ -1,27 +1,34 @@
-// Delivery of motion from the line to an application: latency, the highest
-// sustained rate without a lost message, the daemon's processor time at the
-// line's own rate, and the motion that still arrives while another client
-// floods the daemon with requests. Real processes: ktsim as the device, kinetroped, and
-// this program as the client on a private Xvfb.
+// Delivery of motion from the line to an application. Side by side with a
+// minimal relay (bench_relay, the floor): system calls, processor time and
+// latency per event, and the time from exec to the first event; then the
+// daemon's wake-ups while idle, the highest sustained rate without a lost
+// message, its processor time at the line's own rate, and the motion that
+// still arrives while another client floods it with requests. Real
+// processes: ktsim as the device, kinetroped or the relay, and this program
+// as the client on a private Xvfb.
 //
 // The line's limit: at 9600 baud, 8N1, a 16-byte motion packet takes
 // 16.7 ms on the wire, so the device sends at most 60 a second.
 #include <X11/Xlib.h>
 #include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <poll.h>
 #include <sstream>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 #include "harness.h"
 #include "ktsim.h"
 #include "procinfo.h"
 #include "qrvinput.h"
+#include "qrvxcm.h"
 #include "suite.h"
 
 using namespace qrvtest;
@@ -103,27 +110,264 @@ double Percentile(std::vector<double> v, double p)
     return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
 }
 
-void Latency()
+// Processor time of a process, in nanoseconds, from the scheduler's count.
+long long CpuNanoseconds(pid_t pid)
 {
-    const int count = 3000, rate = 500;
-    Setup s({"--baud", "0"});
-    s.sim->play("stream " + std::to_string(count) + " " + std::to_string(rate) + "\n");
-    auto received = s.Receive(count);
-    auto sent = s.Sent();
+    std::istringstream in(ReadFile("/proc/" + std::to_string(pid) + "/schedstat"));
+    long long ns = 0;
+    in >> ns;
+    return ns;
+}
+
+// ---- side by side with the relay: the least a program can do to deliver ----
+
+// A program on PATH, for execve.
+std::string OnPath(const std::string& name)
+{
+    std::istringstream path(getenv("PATH") ? getenv("PATH") : "/usr/bin:/bin");
+    for (std::string dir; std::getline(path, dir, ':');)
+        if (access((dir + "/" + name).c_str(), X_OK) == 0)
+            return dir + "/" + name;
+    return "";
+}
+
+// The system calls of a running process, counted by strace from now until Stop.
+class SyscallCount {
+public:
+    explicit SyscallCount(pid_t pid)
+    {
+        const std::string strace = OnPath("strace");
+        if (strace.empty())
+            return;
+        strace_ = std::make_unique<Process>(
+            std::vector<std::string>{strace, "-c", "-q", "-o", dir_ / "calls", "-p", std::to_string(pid)});
+        // Counting starts once the process is traced.
+        WaitFor([&] { return ReadFile("/proc/" + std::to_string(pid) + "/status").find("TracerPid:\t0\n") ==
+                             std::string::npos; });
+    }
+    // Calls by name, and "total"; empty without strace.
+    std::map<std::string, long> Stop()
+    {
+        std::map<std::string, long> calls;
+        if (!strace_)
+            return calls;
+        strace_->kill(SIGINT);
+        strace_->wait();
+        std::istringstream in(ReadFile(dir_ / "calls"));
+        for (std::string line; std::getline(in, line);) {
+            // "% time seconds usecs/call calls [errors] syscall"
+            std::istringstream fields(line);
+            std::vector<std::string> f{std::istream_iterator<std::string>(fields), {}};
+            if (f.size() >= 5 && std::isdigit(static_cast<unsigned char>(f[0][0])))
+                calls[f.back()] = std::stol(f[3]);
+        }
+        return calls;
+    }
+
+private:
+    TempDir dir_;
+    std::unique_ptr<Process> strace_;
+};
+
+// Voluntary and forced context switches: each wake-up of a sleeping process is one.
+long Switches(pid_t pid)
+{
+    std::istringstream in(ReadFile("/proc/" + std::to_string(pid) + "/status"));
+    long n = 0;
+    for (std::string line; std::getline(in, line);)
+        if (line.find("ctxt_switches:") != std::string::npos)
+            n += std::stol(line.substr(line.find(':') + 1));
+    return n;
+}
+
+// The client both programs deliver to: a window of its own, out of the
+// panel's way, with the pointer in it.
+struct Receiver {
+    explicit Receiver(const Xvfb& x) : client(x.display())
+    {
+        Display* d = client.display();
+        XMoveWindow(d, client.window(), 600, 300);
+        XWarpPointer(d, None, client.window(), 0, 0, 0, 0, 50, 50);
+        client.focus();
+        motion = client.atom(QRV_XCM_MOTION);
+    }
+
+    // Motion messages (stream numbers in the first axis) until `count` have
+    // come or none for `quiet` seconds; when each came.
+    std::map<int, double> Receive(int count, double quiet = 1)
+    {
+        std::map<int, double> seen;
+        Display* d = client.display();
+        double last = Now();
+        while (static_cast<int>(seen.size()) < count && Now() - last < quiet) {
+            if (!XPending(d)) {
+                pollfd p{ConnectionNumber(d), POLLIN, 0};
+                poll(&p, 1, 100);
+                continue;
+            }
+            XEvent ev;
+            XNextEvent(d, &ev);
+            if (ev.type == ClientMessage && ev.xclient.message_type == motion) {
+                last = Now();
+                seen.emplace(ev.xclient.data.s[2], last);
+            }
+        }
+        return seen;
+    }
+
+    XClient client;
+    Atom motion;
+};
+
+// What one program costs for each event it delivers.
+struct Figures {
+    double calls = 0, cpu = 0, median = 0, p99 = 0;  // calls and seconds per event, seconds
+    std::map<std::string, long> byCall;
+};
+
+enum class Carrier { Daemon, Relay };
+
+std::unique_ptr<Process> Launch(Carrier c, const Xvfb& x, const TempDir& home, const std::string& port, Window to)
+{
+    if (c == Carrier::Relay)
+        return std::make_unique<Process>(std::vector<std::string>{Program("bench_relay"), port, std::to_string(to)},
+                                         Process::Options{{x.env()}});
+    return std::make_unique<Process>(std::vector<std::string>{Program("kinetroped"), "-d", port},
+                                     Process::Options{{x.env(), "HOME=" + home.path(), "QRV_SYSROOT=" + home.path()}});
+}
+
+// The stream numbers ktsim sent and when, once it has ended.
+std::map<int, double> SentBy(std::unique_ptr<Ktsim>& sim, const std::string& file)
+{
+    sim.reset();
+    std::map<int, double> sent;
+    std::ifstream in(file);
+    double t;
+    int seq;
+    while (in >> t >> seq)
+        sent.emplace(seq, t);
+    return sent;
+}
+
+// One program between a fresh ktsim and the client: first the system calls
+// of a stream at the line's rate, then processor time and latency of 1,000
+// packets at 200 a second (both unpaced by the baud rate, so that only the
+// program's own time is measured).
+Figures Measure(Carrier c, const Xvfb& x)
+{
+    TempDir home;
+    Receiver r(x);
+    auto sim = std::make_unique<Ktsim>(home, "K520", std::vector<std::string>{"--baud", "0", "--sent", home / "sent"});
+    auto program = Launch(c, x, home, sim->link(), r.client.window());
+    if (!sim->waitReceived(c == Carrier::Daemon ? "BCcCcA\r" : "M\r"))
+        throw std::runtime_error("the program did not start: " + program->err());
+    if (c == Carrier::Daemon) {
+        r.client.request("~~VELM V7.5.0.6");
+        if (!r.client.collectUntil([&](auto&) {
+                auto texts = r.client.commandTexts();
+                return !texts.empty() && texts[0].starts_with("~~");
+            }))
+            throw std::runtime_error("no handshake reply");
+    }
+    Figures f;
+    const int slow = 600;
+    {
+        SyscallCount count(program->pid());
+        sim->play("stream " + std::to_string(slow) + " 60\n");
+        const size_t got = r.Receive(slow).size();
+        f.byCall = count.Stop();
+        f.calls = got ? static_cast<double>(f.byCall["total"]) / static_cast<double>(got) : 0;
+    }
+    const int count = 1000;
+    const long long before = CpuNanoseconds(program->pid());
+    sim->play("stream " + std::to_string(count) + " 200\n");
+    auto received = r.Receive(count);
+    const long long used = CpuNanoseconds(program->pid()) - before;
+    auto sent = SentBy(sim, home / "sent");
     std::vector<double> latency;
     for (auto& [seq, at] : received)
-        if (sent.count(seq))
+        if (seq > slow && sent.count(seq))
             latency.push_back(at - sent[seq]);
-    if (latency.empty()) {
-        printf("latency: nothing received\n");
-        return;
+    if (latency.empty())
+        throw std::runtime_error("nothing received");
+    f.cpu = static_cast<double>(used) / 1e9 / static_cast<double>(latency.size());
+    f.median = Percentile(latency, 0.5);
+    f.p99 = Percentile(latency, 0.99);
+    if (latency.size() != static_cast<size_t>(count))
+        printf("  %s: %zu of %d packets received\n", c == Carrier::Daemon ? "kinetroped" : "relay", latency.size(),
+               count);
+    return f;
+}
+
+// From exec to the first motion message at the client, with the device
+// already moving once it has been set up; the median of five starts.
+double FirstEvent(Carrier c, const Xvfb& x)
+{
+    std::vector<double> times;
+    for (int i = 0; i < 5; i++) {
+        TempDir home;
+        Receiver r(x);
+        Ktsim sim(home, "K520");
+        sim.play("wave 30 60\n");
+        const double start = Now();
+        auto program = Launch(c, x, home, sim.link(), r.client.window());
+        if (r.Receive(1, 20).empty())
+            throw std::runtime_error("no first event: " + program->err());
+        times.push_back(Now() - start);
     }
-    double median = Percentile(latency, 0.5), p99 = Percentile(latency, 0.99);
-    printf("latency over %zu packets at %d/s: median %.1f us (%.2f%% of the wire time), 99th percentile %.1f us "
-           "(%.2f%%)\n",
-           latency.size(), rate, median * 1e6, 100 * median / kWireSeconds, p99 * 1e6, 100 * p99 / kWireSeconds);
-    printf("  goal: median under 1%% of the %.1f ms wire time: %s\n", kWireSeconds * 1e3,
-           median < 0.01 * kWireSeconds ? "met" : "NOT met");
+    return times.empty() ? 0 : Percentile(times, 0.5);
+}
+
+// Wake-ups and system calls of the daemon over 10 s with the device present and quiet.
+void Idle(const Xvfb& x)
+{
+    TempDir home;
+    Ktsim sim(home, "K520");
+    auto daemon = Launch(Carrier::Daemon, x, home, sim.link(), 0);
+    if (!sim.waitReceived("BCcCcA\r"))
+        throw std::runtime_error("the daemon did not start: " + daemon->err());
+    WaitFor([] { return false; }, 1s);  // past its start
+    const double seconds = 10;
+    long switches = Switches(daemon->pid());
+    WaitFor([] { return false; }, Millis(static_cast<int>(seconds * 1000)));
+    switches = Switches(daemon->pid()) - switches;
+    SyscallCount count(daemon->pid());
+    WaitFor([] { return false; }, Millis(static_cast<int>(seconds * 1000)));
+    const long calls = count.Stop()["total"];
+    printf("idle, device present and quiet, over %.0f s: %ld wake-ups, %ld system calls (the relay: 0, it only waits "
+           "in read; goal: none)\n",
+           seconds, switches, calls);
+}
+
+void AgainstTheRelay()
+{
+    Xvfb x;
+    const Figures d = Measure(Carrier::Daemon, x), r = Measure(Carrier::Relay, x);
+    printf("against the minimal relay (same ktsim, same client; 600 packets at 60/s for the calls, 1000 at 200/s "
+           "for the rest):\n");
+    printf("  %-36s %12s %12s %8s %s\n", "", "kinetroped", "relay", "ratio", "goal");
+    auto row = [](const char* what, double daemon, double relay, double scale, const char* unit, const char* goal) {
+        printf("  %-36s %9.1f %-2s %9.1f %-2s %7.2fx %s\n", what, daemon * scale, unit, relay * scale, unit,
+               relay > 0 ? daemon / relay : 0.0, goal);
+    };
+    row("system calls per delivered event", d.calls, r.calls, 1, "", "at most 8 (absolute)");
+    row("processor time per event", d.cpu, r.cpu, 1e6, "us", "at most 1.2x");
+    row("latency, line to client, median", d.median, r.median, 1e6, "us", "at most 1.2x");
+    row("latency, line to client, 99th pct", d.p99, r.p99, 1e6, "us", "");
+    printf("  median latency: %.2f%% of the %.1f ms wire time (goal: under 1%%: %s)\n", 100 * d.median / kWireSeconds,
+           kWireSeconds * 1e3, d.median < 0.01 * kWireSeconds ? "met" : "NOT met");
+    for (const auto& [who, f] : {std::pair{"kinetroped", &d}, std::pair{"relay", &r}}) {
+        printf("  %s's calls by name:", who);
+        for (auto& [name, n] : f->byCall)
+            if (name != "total")
+                printf(" %s %ld", name.c_str(), n);
+        printf("\n");
+    }
+    const double first = FirstEvent(Carrier::Daemon, x), relayFirst = FirstEvent(Carrier::Relay, x);
+    printf("exec to first event at the client (median of 5): kinetroped %.0f ms, relay %.0f ms (goal: at most 200 ms "
+           "for a K520 that answers: %s)\n",
+           first * 1e3, relayFirst * 1e3, first <= 0.2 ? "met" : "NOT met");
+    Idle(x);
 }
 
 // The highest rate at which every message arrives, in order.
@@ -154,15 +398,6 @@ void Throughput()
     printf("  highest sustained rate with none missing: %.0f/s, %.0f times the line's %g/s (goal: 100 times)\n",
            bestAchieved, bestAchieved / kLineRate, kLineRate);
     (void)best;
-}
-
-// Processor time of the daemon, in nanoseconds, from the scheduler's count.
-long long CpuNanoseconds(pid_t pid)
-{
-    std::istringstream in(ReadFile("/proc/" + std::to_string(pid) + "/schedstat"));
-    long long ns = 0;
-    in >> ns;
-    return ns;
 }
 
 // The device moving smoothly at the line's rate for that long; returns once
@@ -253,10 +488,16 @@ void MotionDuringAFlood()
 
 }  // namespace
 
-int main()
+// With names (relay, throughput, cpu, flood), only those parts.
+int main(int argc, char** argv)
 {
-    Latency();
-    Throughput();
-    CpuAtLineRate();
-    MotionDuringAFlood();
+    const std::vector<std::string> only(argv + 1, argv + argc);
+    auto run = [&](const char* name, void (*part)()) {
+        if (only.empty() || std::find(only.begin(), only.end(), name) != only.end())
+            part();
+    };
+    run("relay", AgainstTheRelay);
+    run("throughput", Throughput);
+    run("cpu", CpuAtLineRate);
+    run("flood", MotionDuringAFlood);
 }

@@ -11,6 +11,8 @@ qrv_packages=(
     dpkg-dev file man-db systemd libsystemd-dev
     # the Debian packages: their build, their checks
     debhelper lintian desktop-file-utils
+    # the delivery benchmark counts system calls
+    strace
     # ktdemo: Mesa's software renderer, for OpenGL on Xvfb
     libgl1-mesa-dri
 )
