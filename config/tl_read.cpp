@@ -9,6 +9,7 @@
 #include <new>
 
 #include "tlconfig.h"
+#include "tldevkeys.h"
 
 namespace {
 
@@ -501,49 +502,22 @@ void ReadDevice(Reader& r, int d)
     }
     c->devicePresent[d] = 1;
 
-    ReadAxisMap(r, section, "AXIS_MAP_HRZ_DFLT", c->axisMapHrzDflt[d]);
-    ReadAxisMap(r, section, "AXIS_MAP_VRT_DFLT", c->axisMapVrtDflt[d]);
-    ReadAxisMap(r, section, "AXIS_MAP_HRZ_USER", c->axisMapHrzUser[d]);
-    ReadAxisMap(r, section, "AXIS_MAP_VRT_USER", c->axisMapVrtUser[d]);
+    for (TlDeviceKey& k : TlDeviceKeys(c, d)) {
+        const char* key = k.key.c_str();
+        if (auto* map = std::get_if<TlAxisMap*>(&k.value))
+            ReadAxisMap(r, section, key, **map);
+        else if (auto* motion = std::get_if<TlMotionMap*>(&k.value))
+            ReadMotionMap(r, section, key, **motion);
+        else if (auto* button = std::get_if<TlButtonMap*>(&k.value))
+            ReadButton(r, section, key, **button);
+        else if (auto* region = std::get_if<TlNullRegion*>(&k.value))
+            ReadNullRegion(r, section, key, **region);
+        else if (auto* values = std::get_if<std::span<float>>(&k.value))
+            ReadFloats(r, section, key, values->data(), static_cast<int>(values->size()));
+    }
     c->currentAxisMap[d] = c->orientation == TL_ORIENTATION_VERTICAL ? &c->axisMapVrtUser[d] : &c->axisMapHrzUser[d];
-
-    char key[64];
-    for (int n = 0; n < TL_NUM_AXES; n++) {
-        const struct {
-            const char* name;
-            TlMotionMap* map;
-        } maps[4] = {{"POS_DFLT", &c->motionMapPosDflt[d][n]},
-                     {"NEG_DFLT", &c->motionMapNegDflt[d][n]},
-                     {"POS_USER", &c->motionMapPosUser[d][n]},
-                     {"NEG_USER", &c->motionMapNegUser[d][n]}};
-        for (const auto& m : maps) {
-            snprintf(key, sizeof key, "MOTION_MAP_%d_%s", n + 1, m.name);
-            ReadMotionMap(r, section, key, *m.map);
-        }
-    }
-    const int buttons = d == TL_DEVICE_TESSLER ? TL_TESSLER_BUTTONS : TL_NUM_BUTTONS;
-    for (int n = 0; n < buttons; n++) {
-        TlButtonKey(key, sizeof key, d, n, "DFLT");
-        ReadButton(r, section, key, c->buttonDflt[d][n]);
-        TlButtonKey(key, sizeof key, d, n, "USER");
-        ReadButton(r, section, key, c->buttonUser[d][n]);
-    }
-    for (int n = 0; n < TL_NUM_NULL_REGIONS; n++) {
-        TlNullRegionKey(key, sizeof key, n, "DFLT");
-        ReadNullRegion(r, section, key, c->nullRegionDflt[d][n]);
-        TlNullRegionKey(key, sizeof key, n, "USER");
-        ReadNullRegion(r, section, key, c->nullRegionUser[d][n]);
-    }
-    ReadFloats(r, section, "TUNING_SCALARS", c->tuningScalars[d], TL_NUM_AXES);
-    const struct {
-        const char* key;
-        float* values;
-    } sens[6] = {{"SENS_BEG_DFLT", c->sensBegDflt[d]}, {"SENS_INT_DFLT", c->sensIntDflt[d]},
-                 {"SENS_EXP_DFLT", c->sensExpDflt[d]}, {"SENS_BEG_USER", c->sensBegUser[d]},
-                 {"SENS_INT_USER", c->sensIntUser[d]}, {"SENS_EXP_USER", c->sensExpUser[d]}};
-    for (const auto& s : sens)
-        ReadFloats(r, section, s.key, s.values, TL_NUM_SENS);
-    c->currentSens[d] = sens[3 + SensIndex(c->level)].values;
+    float* userSens[3] = {c->sensBegUser[d], c->sensIntUser[d], c->sensExpUser[d]};
+    c->currentSens[d] = userSens[SensIndex(c->level)];
     Value v;
     if (r.Get(v, "SAMPLING_FREQUENCY", section))
         c->samplingFrequency[d] = atoi(v.first());

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "tlconfig.h"
+#include "tldevkeys.h"
 #include "tlsave.h"
 #include "tlwrite.h"
 
@@ -256,70 +257,34 @@ void Numbers(std::string& out, const char* key, const float* values, int count)
     out += " }\n";
 }
 
+void DeviceKeyLine(std::string& out, const TlDeviceKey& k, const TlConfig* c)
+{
+    out += k.before;
+    const char* key = k.key.c_str();
+    if (auto* map = std::get_if<TlAxisMap*>(&k.value)) {
+        Add(out, "%s = ", key);
+        String(out, (*map)->text);
+        out += "\n";
+    } else if (auto* motion = std::get_if<TlMotionMap*>(&k.value)) {
+        MotionMapLine(out, key, **motion, c);
+    } else if (auto* button = std::get_if<TlButtonMap*>(&k.value)) {
+        ButtonLine(out, key, **button, c);
+    } else if (auto* region = std::get_if<TlNullRegion*>(&k.value)) {
+        const TlNullRegion& r = **region;
+        const float values[4] = {r.negMax, r.negMin, r.posMin, r.posMax};
+        Numbers(out, key, values, 4);
+    } else {
+        const std::span<float> values = std::get<std::span<float>>(k.value);
+        Numbers(out, key, values.data(), static_cast<int>(values.size()));
+    }
+}
+
 void DeviceSection(std::string& out, const TlConfig* c, int d)
 {
-    Add(out, "[%s]\n; Axis Mappings (XYZRUV is the default)\n", tlDeviceNames[d]);
-    const struct {
-        const char* key;
-        const TlAxisMap& map;
-    } axes[4] = {{"AXIS_MAP_HRZ_DFLT", c->axisMapHrzDflt[d]},
-                 {"AXIS_MAP_VRT_DFLT", c->axisMapVrtDflt[d]},
-                 {"AXIS_MAP_HRZ_USER", c->axisMapHrzUser[d]},
-                 {"AXIS_MAP_VRT_USER", c->axisMapVrtUser[d]}};
-    for (int i = 0; i < 4; i++) {
-        Add(out, "%s = ", axes[i].key);
-        String(out, axes[i].map.text);
-        out += i % 2 ? "\n\n" : "\n";
-    }
-
-    char key[64];
-    out += "; Motion Mapping\n";
-    for (int set = 0; set < 2; set++) {
-        for (int n = 0; n < TL_NUM_AXES; n++) {
-            const char* suffix = set ? "USER" : "DFLT";
-            snprintf(key, sizeof key, "MOTION_MAP_%d_POS_%s", n + 1, suffix);
-            MotionMapLine(out, key, set ? c->motionMapPosUser[d][n] : c->motionMapPosDflt[d][n], c);
-            snprintf(key, sizeof key, "MOTION_MAP_%d_NEG_%s", n + 1, suffix);
-            MotionMapLine(out, key, set ? c->motionMapNegUser[d][n] : c->motionMapNegDflt[d][n], c);
-        }
-        out += "\n";
-    }
-
-    out += "; The Button Mappings.\n";
-    const int buttons = d == TL_DEVICE_TESSLER ? TL_TESSLER_BUTTONS : TL_NUM_BUTTONS;
-    for (int set = 0; set < 2; set++) {
-        for (int n = 0; n < buttons; n++) {
-            TlButtonKey(key, sizeof key, d, n, set ? "USER" : "DFLT");
-            ButtonLine(out, key, set ? c->buttonUser[d][n] : c->buttonDflt[d][n], c);
-        }
-        out += "\n";
-    }
-
-    out += "; Null Regions. { NegMax, NegMin, PosMin, PosMax }\n";
-    for (int set = 0; set < 2; set++) {
-        for (int n = 0; n < TL_NUM_NULL_REGIONS; n++) {
-            TlNullRegionKey(key, sizeof key, n, set ? "USER" : "DFLT");
-            const TlNullRegion& r = set ? c->nullRegionUser[d][n] : c->nullRegionDflt[d][n];
-            const float values[4] = {r.negMax, r.negMin, r.posMin, r.posMax};
-            Numbers(out, key, values, 4);
-        }
-        out += "\n";
-    }
-
-    out += "; Tuning Scalars\n";
-    Numbers(out, "TUNING_SCALARS", c->tuningScalars[d], TL_NUM_AXES);
-    out += "\n; Sensitivity Values\n";
-    const struct {
-        const char* key;
-        const float* values;
-    } sens[6] = {{"SENS_BEG_DFLT", c->sensBegDflt[d]}, {"SENS_INT_DFLT", c->sensIntDflt[d]},
-                 {"SENS_EXP_DFLT", c->sensExpDflt[d]}, {"SENS_BEG_USER", c->sensBegUser[d]},
-                 {"SENS_INT_USER", c->sensIntUser[d]}, {"SENS_EXP_USER", c->sensExpUser[d]}};
-    for (int i = 0; i < 6; i++) {
-        Numbers(out, sens[i].key, sens[i].values, TL_NUM_SENS);
-        if (i == 2)
-            out += "\n";
-    }
+    Add(out, "[%s]\n", tlDeviceNames[d]);
+    // The key table points into the record; nothing here writes through it.
+    for (const TlDeviceKey& k : TlDeviceKeys(const_cast<TlConfig*>(c), d))
+        DeviceKeyLine(out, k, c);
     Add(out, "\n; Sampling Frequency\nSAMPLING_FREQUENCY = %d\n\n", c->samplingFrequency[d]);
 
     for (int k = 0; k < TL_NUM_CURVES; k++) {
