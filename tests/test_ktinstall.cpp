@@ -221,7 +221,10 @@ TEST_F(KtinstallTest, HostileComponentsAreRefusedWhole)
           {"y", "", 'l', "d/e/top/.."}},
          "link \"y\" points outside the installation directory"},
         {{{"a", "", 'l', "b"}, {"b", "", 'l', "a"}, {"c", "", 'l', "a/x"}},
-         "link \"c\" points outside the installation directory"},
+         "link \"b\" points outside the installation directory"},  // a loop
+        // A link made later changes the way of one made before it.
+        {{{"b/", "", 'd'}, {"a", "", 'l', "b/.."}, {"b", "", 'l', "."}},
+         "link \"a\" points outside the installation directory"},
         // Far more than the component list announces (1 kbyte, with the margin).
         {{{"big", std::string(200 * 1024, '\0')}}, "unpacks to 201 kbytes, more than the 1 kbytes announced for it"},
     };
@@ -245,13 +248,25 @@ TEST_F(KtinstallTest, HostileComponentsAreRefusedWhole)
 TEST_F(KtinstallTest, LinksOfAnEarlierInstallationAreFollowedToo)
 {
     fs::create_directories(root / "/etc/Qorvane/d");
+    fs::create_directories(root / "/etc/Qorvane/b");
     fs::create_symlink("..", root / "/etc/Qorvane/d/up");
+    fs::create_symlink("b/..", root / "/etc/Qorvane/a");
     const std::string archive = dir / "suite.tar";
-    WriteFile(archive, Distribution({{"basic.tar.Z", {{"x", "", 'l', "d/up/../../outside"}}}}));
-    auto p = Run({"-auto", "-d", archive});
-    EXPECT_EQ(p->wait(), 1);
-    EXPECT_EQ(p->err(), archive + ": basic.tar.Z: link \"x\" points outside the installation directory\n");
+    struct Case {
+        std::vector<Member> members;
+        std::string link;
+    } cases[] = {
+        {{{"x", "", 'l', "d/up/../../outside"}}, "x"},  // through the old link
+        {{{"b", "", 'l', "."}}, "a"},                   // the old link's way changed
+    };
+    for (const Case& c : cases) {
+        WriteFile(archive, Distribution({{"basic.tar.Z", c.members}}));
+        auto p = Run({"-auto", "-d", archive});
+        EXPECT_EQ(p->wait(), 1);
+        EXPECT_EQ(p->err(), archive + ": basic.tar.Z: link \"" + c.link + "\" points outside the installation directory\n");
+    }
     EXPECT_FALSE(fs::is_symlink(root / "/etc/Qorvane/x"));
+    EXPECT_TRUE(fs::is_directory(root / "/etc/Qorvane/b"));
 }
 
 // A full file system: the write that fails ends the installation there,

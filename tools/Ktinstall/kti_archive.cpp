@@ -154,9 +154,9 @@ std::optional<std::string> Problem(archive_entry* entry, TreeLinks& links)
     const std::string_view link = LinkOf(entry);
     if (std::optional<std::string> problem = EntryProblem(name, kind, link))
         return problem;
-    if (kind == EntryKind::Symlink && !links.Inside(name, link))
-        return "link \"" + std::string(name) + "\" points outside the installation directory";
-    links.Add(name, kind == EntryKind::Symlink ? std::optional<std::string_view>(link) : std::nullopt);
+    if (std::optional<std::string> out =
+            links.Add(name, kind == EntryKind::Symlink ? std::optional<std::string_view>(link) : std::nullopt))
+        return "link \"" + (*out == PlainPath(name) ? std::string(name) : *out) + "\" points outside the installation directory";
     return std::nullopt;
 }
 

@@ -1,6 +1,7 @@
 #include "kti_links.h"
 
 #include <deque>
+#include <filesystem>
 #include <unistd.h>
 #include <vector>
 
@@ -37,12 +38,42 @@ std::string PlainPath(std::string_view name)
     return Joined({parts.begin(), parts.end()});
 }
 
-void TreeLinks::Add(std::string_view name, std::optional<std::string_view> link)
+TreeLinks::TreeLinks(std::string root) : root_(std::move(root))
 {
+    namespace fs = std::filesystem;
+    if (root_.empty())
+        return;
+    std::error_code e;
+    // Links to directories are not followed: each is recorded as a link.
+    for (fs::recursive_directory_iterator it(root_, e), end; !e && it != end; it.increment(e)) {
+        if (it->is_symlink(e))
+            links_.insert(PlainPath(it->path().lexically_relative(root_).string()));
+    }
+}
+
+std::optional<std::string> TreeLinks::Add(std::string_view name, std::optional<std::string_view> link)
+{
+    const std::string key = PlainPath(name);
+    const bool replacesLink = LinkAt(key).has_value();
     std::optional<std::string> target;
     if (link)
         target = std::string(*link);
-    entries_.insert_or_assign(PlainPath(name), std::move(target));
+    entries_.insert_or_assign(key, std::move(target));
+    if (!link) {
+        links_.erase(key);
+        if (!replacesLink)
+            return std::nullopt;  // a new file or directory changes no link's way
+    } else {
+        if (!Inside(key, *link))
+            return key;
+        links_.insert(key);
+    }
+    for (const std::string& other : links_) {
+        std::optional<std::string> to = LinkAt(other);
+        if (to && !Inside(other, *to))
+            return other;
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string> TreeLinks::LinkAt(const std::string& path) const
