@@ -66,9 +66,9 @@ struct UdUi_Data {
     int syncCounter;
     int screenSync[UI_NUM_SCREENS];
 
-    // What the message and confirmation dialogs show, and the configuration
-    // list index a confirmation waits to load.
-    int messageReason, confirmReason, confirmIndex;
+    // The texts the message and confirmation dialogs show (what their
+    // answers do, the dialogs keep).
+    int messageReason, confirmReason;
 
     const char* strings[UI_NUM_STRINGS];
 

@@ -29,6 +29,8 @@ constexpr int kSaveButtonsLeft = 10, kSaveButtonsRight = 90;  // percent of the 
 constexpr size_t kMaxNameLength = 24;
 
 Widget errorDialog, confirmDialog, saveDialog, saveField;
+// What the answers of the dialog on view do.
+std::function<void()> onOk, onYes, onNo;
 
 UdUi_Data& U()
 {
@@ -70,13 +72,17 @@ bool Blank(const std::string& s)
     return true;
 }
 
-std::string FieldText()
+}  // namespace
+
+std::string UiSaveName()
 {
     char* s = saveField ? XmTextFieldGetString(saveField) : nullptr;
     std::string text = s ? s : "";
     XtFree(s);
     return text;
 }
+
+namespace {
 
 void CloseSave(Widget, XtPointer, XtPointer)
 {
@@ -141,22 +147,24 @@ void UiSaveConstruct(Widget shell)
     XtVaSetValues(saveDialog, XmNinitialFocus, saveField, XmNdefaultButton, ok, nullptr);
 }
 
-void UiShowMessageText(int reason, const char* text)
+void UiShowMessageText(int reason, const char* text, std::function<void()> ok)
 {
     U().messageReason = reason;
+    onOk = std::move(ok);
     QrvXmSetMessage(errorDialog, text);
     Show(errorDialog);
 }
 
-void UiShowMessage(int reason)
+void UiShowMessage(int reason, std::function<void()> ok)
 {
-    UiShowMessageText(reason, U().strings[reason]);
+    UiShowMessageText(reason, U().strings[reason], std::move(ok));
 }
 
-void UiAskConfirm(int reason, int index)
+void UiAskConfirm(int reason, std::function<void()> yes, std::function<void()> no)
 {
     U().confirmReason = reason;
-    U().confirmIndex = index;
+    onYes = std::move(yes);
+    onNo = std::move(no);
     QrvXmSetMessage(confirmDialog, U().strings[reason]);
     Show(confirmDialog);
 }
@@ -170,38 +178,39 @@ void UiShowSaveDialog(const char* name)
     Show(saveDialog);
 }
 
+namespace {
+
+// The answer runs from a copy: it may open the dialog again with new answers.
+void Run(const std::function<void()>& answer)
+{
+    if (std::function<void()> run = answer)
+        run();
+}
+
+}  // namespace
+
 void UiError_OKButtonCB(Widget, XtPointer, XtPointer)
 {
-    if (U().messageReason == 119)  // the name was too long: let the user shorten it
-        UiShowSaveDialog(nullptr);
+    Run(onOk);
 }
 
 void UiConfirm_YesCB(Widget, XtPointer, XtPointer)
 {
-    switch (U().confirmReason) {
-    case 105: UiKtChangeApp(U().confirmIndex); break;
-    case 106: UiKtRestoreDefs(); break;
-    case 114: UiKt_SaveFile(FieldText().c_str(), 1); break;
-    default: break;
-    }
+    Run(onYes);
 }
 
 void UiConfirm_NoCB(Widget, XtPointer, XtPointer)
 {
-    switch (U().confirmReason) {
-    case 105: UiKtResetAppPulldown(); break;  // the pulldown shows the configuration still in force
-    case 114: UiShowSaveDialog(shaping.config.appName); break;
-    default: break;
-    }
+    Run(onNo);
 }
 
 void UiSave_OKCB(Widget, XtPointer, XtPointer)
 {
-    const std::string name = FieldText();
+    const std::string name = UiSaveName();
     if (Blank(name))
         UiShowMessage(116);
     else if (name.size() > kMaxNameLength)
-        UiShowMessage(119);
+        UiShowMessage(119, [] { UiShowSaveDialog(nullptr); });  // the name was too long: let the user shorten it
     else
         UiKt_SaveFile(name.c_str(), 0);
 }

@@ -1,20 +1,26 @@
-// The panel's message, confirmation and save dialogs. A dialog shows the
-// text whose number is its reason, and the reason decides what its answer does.
+// The panel's message, confirmation and save dialogs. A dialog shows a
+// text of the texts table (its number is kept as the dialog's reason), and
+// the one who opens it says what its answers do.
 #pragma once
 
 #include <X11/Intrinsic.h>
+
+#include <functional>
+#include <string>
 
 void UiErrorConstruct(Widget shell);
 void UiConfirmConstruct(Widget shell);
 void UiSaveConstruct(Widget shell);
 
-// The message dialog with text number `reason` of the texts table.
-void UiShowMessage(int reason);
+// The message dialog with text number `reason` of the texts table; `ok`
+// runs when its OK button is pressed.
+void UiShowMessage(int reason, std::function<void()> ok = {});
 // The message dialog with a text of its own, kept by reason number.
-void UiShowMessageText(int reason, const char* text);
-// The confirmation dialog asking text `reason` (105, 106 or 114); `index`
-// is the configuration list entry that waits for the answer.
-void UiAskConfirm(int reason, int index);
+void UiShowMessageText(int reason, const char* text, std::function<void()> ok = {});
+// The confirmation dialog asking text `reason`; Yes runs `yes`, No runs `no`.
+void UiAskConfirm(int reason, std::function<void()> yes, std::function<void()> no = {});
+// The name in the save dialog's field.
+std::string UiSaveName();
 // The save dialog, its name field holding `name` (null: as it was).
 void UiShowSaveDialog(const char* name);
 

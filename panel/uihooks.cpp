@@ -123,7 +123,7 @@ void UdUiInstallHooks()
         .saveDialog = SaveDialog,
         .modeSwitch = ModeSwitch,
         .restoreDefaults = UiKt_RestoreDefsCB,
-        .showMessage = UiShowMessage,
+        .showMessage = [](int text) { UiShowMessage(text); },
         .lpfkButton = UiLpfk_ButtonToLpfk,
         .lpfkLights = UiLpfk_SetLights,
         .logError = UiDebugLogError,

@@ -468,7 +468,8 @@ void UiKt_ChangeAppCB(Widget, XtPointer index, XtPointer)
 {
     const int i = FromData(index);
     if (shaping.configModified == 1)
-        UiAskConfirm(105, i);
+        // No: the pulldown shows the configuration still in force.
+        UiAskConfirm(105, [i] { UiKtChangeApp(i); }, UiKtResetAppPulldown);
     else
         UiKtChangeApp(i);
 }

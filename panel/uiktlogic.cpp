@@ -222,7 +222,7 @@ void UiKtRestoreDefs()
 void UiKt_RestoreDefsCB()
 {
     if (shaping.configModified)
-        UiAskConfirm(106, -1);
+        UiAskConfirm(106, UiKtRestoreDefs);
     else
         UiKtRestoreDefs();
 }

@@ -71,7 +71,11 @@ void UiKt_SaveFile(const char* name, int overwrite)
     TlConfig& c = shaping.config;
     const bool listed = Listed(name) >= 0;
     if (listed && !overwrite) {
-        UiAskConfirm(114, -1);  // "There is already a file with this configuration name. ..."
+        // "There is already a file with this configuration name. ...": Yes saves
+        // the name in the save dialog over it, No offers the dialog again.
+        UiAskConfirm(
+            114, [] { UiKt_SaveFile(UiSaveName().c_str(), 1); },
+            [] { UiShowSaveDialog(shaping.config.appName); });
         return;
     }
     char target[kPathSize] = "";
