@@ -155,6 +155,24 @@ int UdComRead(UdDevInfo* info, void* buffer, int max)
     return n > 0 ? static_cast<int>(n) : -1;
 }
 
+int UdComWaitInput(const UdDevInfo* info, int milliseconds)
+{
+    const long long until = UdComClock() + milliseconds;
+    pollfd p{info->fd, POLLIN, 0};
+    for (;;) {
+        int n = poll(&p, 1, std::max(milliseconds, 0));
+        if (n >= 0 || errno != EINTR)
+            return n > 0;
+        milliseconds = static_cast<int>(until - UdComClock());
+    }
+}
+
+long long UdComClock()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 int analyzed_write(UdDevInfo* info, unsigned char byte)
 {
     if (byte != '\r') {

@@ -25,6 +25,14 @@ int UdComClose(UdDevInfo* info);
 // One non-blocking read; the count read (at least 1), or -1 when nothing was there.
 int UdComRead(UdDevInfo* info, void* buffer, int max);
 
+// Waits until the line has input (or has hung up) or the milliseconds have
+// passed; 1 when there is something for a read to find, else 0.
+int UdComWaitInput(const UdDevInfo* info, int milliseconds);
+
+// The line's clock, in milliseconds from an arbitrary start: what the
+// detection's deadlines are counted on.
+long long UdComClock();
+
 // 1 once a read has found the line hung up or failing (the device unplugged,
 // the simulator gone), until the next open; 0 otherwise. A line in that state
 // stays readable forever, so callers must stop watching it.

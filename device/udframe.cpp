@@ -187,6 +187,16 @@ int UdDevReceive(UdDevModule* m, UdEvent* ev, UdDevPacketHandler handler)
     return UdDevFrame(m, chunk, n > 0 ? n : 0, ev, handler);
 }
 
+int UdDevReadReply(UdDevModule* m, UdDevReply& reply)
+{
+    if (reply.count == static_cast<int>(sizeof reply.bytes))
+        reply.count = 0;
+    int n = UdComRead(&m->devData, reply.bytes + reply.count, static_cast<int>(sizeof reply.bytes) - reply.count);
+    if (n > 0)
+        reply.count += n;
+    return n;
+}
+
 void UdDevModuleInit(UdDevModule* m, const UdCtlFuncs* funcs)
 {
     m->ctlFunc = funcs ? *funcs : UdCtlFuncs{};

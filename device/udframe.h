@@ -3,6 +3,7 @@
 // zero-motion suppression and the operations that behave alike.
 #pragma once
 
+#include <algorithm>
 #include <string_view>
 
 #include "uddev.h"
@@ -77,28 +78,42 @@ struct UdDevReply {
     int count;
 };
 
-// Sends a detection query, then reads `reads` times, `intervalMs` apart,
-// appending to the reply; after each read, found(position, count) is asked
-// about every occurrence of `wanted` until it accepts one. true when it did.
+// Appends what one read of the line finds to the reply (starting over when
+// it is full: a babbling line); the count read, or -1 when nothing was there.
+int UdDevReadReply(UdDevModule* m, UdDevReply& reply);
+
+// Sends a detection query and takes the reply as it arrives, for at most
+// `reads` x `intervalMs` milliseconds; after each arrival, found(position,
+// count) is asked about every occurrence of `wanted` in the reply until it
+// accepts one. true when it did: a device that answers is found as soon as
+// its reply is whole, a silent one takes the whole time.
 template <typename Found>
 bool UdDevQuery(UdDevModule* m, std::string_view query, std::string_view wanted, int reads, int intervalMs,
                 UdDevReply& reply, Found found)
 {
     UdComWrite(&m->devData, query.data(), static_cast<int>(query.size()));
     reply.count = 0;
-    for (int i = 0; i < reads; i++) {
-        UdSleep(intervalMs);
-        if (reply.count == static_cast<int>(sizeof reply.bytes))
-            reply.count = 0;  // a babbling line: start over rather than stop listening
-        int n = UdComRead(&m->devData, reply.bytes + reply.count, static_cast<int>(sizeof reply.bytes) - reply.count);
-        if (n > 0)
-            reply.count += n;
-        std::string_view r(reply.bytes, static_cast<size_t>(reply.count));
-        for (size_t at = r.find(wanted); at != std::string_view::npos; at = r.find(wanted, at + 1))
-            if (found(static_cast<int>(at), reply.count))
-                return true;
+    const long long until = UdComClock() + static_cast<long long>(reads) * intervalMs;
+    for (;;) {
+        const long long left = until - UdComClock();
+        if (left <= 0)
+            return false;
+        if (!UdComWaitInput(&m->devData, static_cast<int>(left)))
+            continue;
+        // The line is canonical: each read takes one line; take all that have come.
+        bool arrived = false;
+        for (int n; (n = UdDevReadReply(m, reply)) > 0;) {
+            arrived = true;
+            std::string_view r(reply.bytes, static_cast<size_t>(reply.count));
+            for (size_t at = r.find(wanted); at != std::string_view::npos; at = r.find(wanted, at + 1))
+                if (found(static_cast<int>(at), reply.count))
+                    return true;
+        }
+        // Readable with nothing to read: a line that has hung up. Look again
+        // an interval later instead of spinning.
+        if (!arrived)
+            UdSleep(static_cast<int>(std::min<long long>(intervalMs, left)));
     }
-    return false;
 }
 
 // Opening steps alike in both families: log nothing, clear the caller's

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <poll.h>
 #include <vector>
@@ -102,11 +103,27 @@ TEST_F(FamilyTest, K520InitialisationFollowsOptions)
 
 TEST_F(FamilyTest, FamilyAOnlyWhenAllowed)
 {
-    Ktsim sim(dir, "K210A");
+    Ktsim sim(dir, "K210A");  // silent to the identification query
+    const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(Open(sim, 0), UD_DEVICE_ERROR);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 8 * 1s) << "eight rounds of a second each, waited out";
     auto sent = sim.received();
     EXPECT_EQ(IndexOf(sent, "hv\r"), -1);
     EXPECT_EQ(std::count(sent.begin(), sent.end(), "\"\r"), 8) << "eight identification rounds";
+}
+
+// A device that answers at once is taken as soon as its reply is whole, not
+// one line per look at the line (four looks, 100 ms apart, for its four lines).
+TEST_F(FamilyTest, AnAnsweringK520IsTakenAsSoonAsItsReplyIsWhole)
+{
+    Ktsim sim(dir, "K520", {"--baud", "0"});
+    ASSERT_EQ(Open(sim), 0);
+    ASSERT_TRUE(sim.waitReceived("M\r"));
+    auto sent = sim.receivedAt();
+    ASSERT_GE(sent.size(), 2u);
+    EXPECT_EQ(sent[0].second, "\"\r");
+    EXPECT_EQ(sent[1].second, "M\r");
+    EXPECT_LT(sent[1].first - sent[0].first, 0.2) << "from the query to the initialisation";
 }
 
 TEST_F(FamilyTest, FamilyAAfterTheK520Test)

@@ -1,6 +1,6 @@
 // A serial line that plays back the fuzzer's input: every read takes a length
-// byte and then up to that many bytes; writes go nowhere and sleeps return
-// at once. Linked in place of the real line so that detection replies and
+// byte and then up to that many bytes; writes go nowhere; sleeps and waits
+// for input return at once, moving the line's clock on instead. Linked in place of the real line so that detection replies and
 // packets alike come from the input.
 #include "fake_line.h"
 
@@ -13,6 +13,7 @@ namespace {
 
 const uint8_t* input;
 size_t left;
+long long clock;  // milliseconds
 
 }  // namespace
 
@@ -63,9 +64,23 @@ int analyzed_write(UdDevInfo*, unsigned char)
     return 1;
 }
 
-int UdSleep(int)
+int UdSleep(int milliseconds)
 {
+    clock += milliseconds;
     return 0;
+}
+
+int UdComWaitInput(const UdDevInfo*, int milliseconds)
+{
+    if (left > 0)
+        return 1;
+    clock += milliseconds;
+    return 0;
+}
+
+long long UdComClock()
+{
+    return clock;
 }
 
 void UdComResetCommand() {}

@@ -58,12 +58,20 @@ Ktsim::~Ktsim()
 std::vector<std::string> Ktsim::received() const
 {
     std::vector<std::string> commands;
+    for (auto& [at, command] : receivedAt())
+        commands.push_back(command);
+    return commands;
+}
+
+std::vector<std::pair<double, std::string>> Ktsim::receivedAt() const
+{
+    std::vector<std::pair<double, std::string>> commands;
     std::istringstream in(ReadFile(record_));
     std::string line;
     while (std::getline(in, line)) {
         size_t space = line.find(' ');
         if (space != std::string::npos)
-            commands.push_back(Unescape(line.substr(space + 1)));
+            commands.emplace_back(std::stod(line.substr(0, space)), Unescape(line.substr(space + 1)));
     }
     return commands;
 }

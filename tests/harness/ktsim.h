@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "harness.h"
@@ -25,6 +26,8 @@ public:
     void play(const std::string& lines) { process_->input(lines); }
     // The host's commands so far, each with its carriage return.
     std::vector<std::string> received() const;
+    // The same, each with the time it came (seconds on the steady clock).
+    std::vector<std::pair<double, std::string>> receivedAt() const;
     // Waits until the host has sent a command equal to the one given, `count` times.
     bool waitReceived(const std::string& command, int count = 1, Millis timeout = 20s) const;
 
