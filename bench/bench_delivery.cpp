@@ -488,10 +488,14 @@ void MotionDuringAFlood()
 
 }  // namespace
 
-// With names (relay, throughput, cpu, flood), only those parts.
+// With names (relay, throughput, cpu, flood), only those parts; options
+// ("-..."), which scripts/bench hands to every benchmark, are not names.
 int main(int argc, char** argv)
 {
-    const std::vector<std::string> only(argv + 1, argv + argc);
+    std::vector<std::string> only;
+    for (int i = 1; i < argc; i++)
+        if (argv[i][0] != '-')
+            only.emplace_back(argv[i]);
     auto run = [&](const char* name, void (*part)()) {
         if (only.empty() || std::find(only.begin(), only.end(), name) != only.end())
             part();
