@@ -278,7 +278,8 @@ bool ExtractComponent(const std::string& path, const Component& component, const
             }
         }
         if (got != ARCHIVE_EOF) {
-            error = Refusal(path, component, archive_error_string(in));
+            const char* why = archive_error_string(in);
+            error = Refusal(path, component, why ? why : "unreadable");
             return false;
         }
         if (archive_write_finish_entry(disk.get()) < ARCHIVE_WARN) {
@@ -287,7 +288,11 @@ bool ExtractComponent(const std::string& path, const Component& component, const
         }
         return true;
     });
-    ok = archive_write_close(disk.get()) == ARCHIVE_OK && ok;
+    // Closing sets the directories' times and modes: warnings again pass.
+    if (archive_write_close(disk.get()) < ARCHIVE_WARN && ok) {
+        error = WriteFailure(disk.get(), dir);
+        ok = false;
+    }
     if (fchdir(home) != 0)
         ok = false;
     close(home);
