@@ -2,6 +2,7 @@
 
 #include "tlfilter.h"
 #include "uihooks.h"
+#include "uistrings.h"
 
 Shaping shaping;
 int UdUiSetOrientation = 0;
@@ -78,7 +79,7 @@ int UiKtFilt_CheckSetAxis(int axis, int on)
     } else {
         const int rest = mask & ~bit;
         if (!(rest & kFilterAllAxes)) {
-            uiHooks.showMessage(113);  // "You cannot turn all translations and rotations off at the same time."
+            uiHooks.showMessage(TEXT_ALLAXESOFF);  // "You cannot turn all translations and rotations off at the same time."
             return 0;
         }
         mask = rest;

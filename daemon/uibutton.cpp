@@ -11,6 +11,7 @@
 #include "udcom.h"
 #include "uifilter.h"
 #include "uihooks.h"
+#include "uistrings.h"
 
 namespace {
 
@@ -55,6 +56,7 @@ const TlFunctionEntry* Function(const TlConfig* c, const TlButtonMap* e)
     return nullptr;
 }
 
+// The group's ON text is followed by its OFF text in the texts table.
 void ToggleGroup(int group, int bit, int onText, char* buffer)
 {
     shaping.panOnly = shaping.zoomOnly = 0;
@@ -92,11 +94,11 @@ void PanZoom(bool zoom, char* buffer)
         const int keep = zoom ? FilterAxisBit(2) : FilterAxisBit(0) | FilterAxisBit(1);
         HighPass() &= ~(kFilterRotationGroup | (kFilterTranslationAxes & ~keep));
         HighPass() |= kFilterTranslations | keep;
-        Put(buffer, zoom ? 90 : 88);
+        Put(buffer, zoom ? TEXT_ZOOMONLY_ON : TEXT_PANONLY_ON);
     } else {
         mine = 0;
         HighPass() = shaping.panZoomSaved;
-        Put(buffer, zoom ? 91 : 89);
+        Put(buffer, zoom ? TEXT_ZOOMONLY_OFF : TEXT_PANONLY_OFF);
     }
     uiHooks.updateActiveScreen();
 }
@@ -119,12 +121,12 @@ void RunOnRelease(int number, char* buffer)
 {
     switch (number) {
     case FN_MENU_TOGGLE: UdUiSetMode(uiHooks.panelMapped() == 1 ? 0 : -1); break;
-    case FN_TRANSLATIONS: ToggleGroup(0, kFilterTranslations, 81, buffer); break;
-    case FN_ROTATIONS: ToggleGroup(1, kFilterRotations, 83, buffer); break;
+    case FN_TRANSLATIONS: ToggleGroup(0, kFilterTranslations, TEXT_TRANSLATIONS_ON, buffer); break;
+    case FN_ROTATIONS: ToggleGroup(1, kFilterRotations, TEXT_ROTATIONS_ON, buffer); break;
     case FN_DOMINANT:
         UiKtFilt_CheckSetFilter(2, !(HighPass() & kFilterDominant));
         uiHooks.updateActiveScreen();
-        Put(buffer, (HighPass() & kFilterDominant) ? 85 : 86);
+        Put(buffer, (HighPass() & kFilterDominant) ? TEXT_DOMINANT_ON : TEXT_DOMINANT_OFF);
         break;
     case FN_SENSITIVITY_DOWN: StepSensitivity(-1); break;
     case FN_SENSITIVITY_UP: StepSensitivity(+1); break;
@@ -134,7 +136,7 @@ void RunOnRelease(int number, char* buffer)
     case FN_TX_ONLY: case FN_TX_ONLY + 1: case FN_TX_ONLY + 2: case FN_TX_ONLY + 3: case FN_TX_ONLY + 4:
     case FN_RZ_ONLY: {
         const int n = number - FN_TX_ONLY;
-        SingleAxisToggle(n, FilterAxisBit(n), Text(69 + 2 * n), Text(70 + 2 * n), buffer);
+        SingleAxisToggle(n, FilterAxisBit(n), Text(TEXT_TXON + 2 * n), Text(TEXT_TXOFF + 2 * n), buffer);
         break;
     }
     case FN_REZERO:
@@ -257,7 +259,7 @@ void UdUi_GetButtonName(const TlConfig* c, int b, char* text, int user)
     if (const TlFunctionEntry* f = Function(c, e))
         strcpy(text, f->label);
     else if (e->type == TL_TYPE_UNDEFINED || e->type == TL_TYPE_NUMBER || e->type == TL_TYPE_CHARACTERS)
-        strcpy(text, Text(1));  // "None"
+        strcpy(text, Text(TEXT_NONE));  // "None"
     else
         strcpy(text, " ");
 }

@@ -88,7 +88,7 @@ void BuildPanel()
     UdUi_Data& u = UdUi_data;
     UdUi_loadStrings(u.display);
     uiAllocFonts(u.display);
-    XtVaSetValues(u.shell, XmNtitle, UdUi_versionTitle(u.strings[10]).c_str(), nullptr);
+    XtVaSetValues(u.shell, XmNtitle, UdUi_versionTitle(u.strings[TEXT_QRVTITLE]).c_str(), nullptr);
     initColors(u.display, DefaultColormap(u.display, DefaultScreen(u.display)));
 
     u.smallForm = XtVaCreateManagedWidget("small", xmFormWidgetClass, u.shell, XmNbackground, u.colors[1], nullptr);

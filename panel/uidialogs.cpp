@@ -51,7 +51,7 @@ void Dress(Widget dialog)
 {
     XtVaSetValues(dialog, XmNbackground, U().colors[1], XmNforeground, U().colors[0], XmNdialogStyle,
                   XmDIALOG_PRIMARY_APPLICATION_MODAL, nullptr);
-    QrvXmSetTitle(dialog, UdUi_versionTitle(U().strings[10]).c_str());
+    QrvXmSetTitle(dialog, UdUi_versionTitle(U().strings[TEXT_QRVTITLE]).c_str());
 }
 
 // A message box's children in the panel's colours and button font.
@@ -99,7 +99,7 @@ void UiErrorConstruct(Widget shell)
     XtUnmanageChild(XmMessageBoxGetChild(errorDialog, XmDIALOG_CANCEL_BUTTON));
     XtUnmanageChild(XmMessageBoxGetChild(errorDialog, XmDIALOG_HELP_BUTTON));
     DressChildren(errorDialog);
-    QrvXmSetLabel(XmMessageBoxGetChild(errorDialog, XmDIALOG_OK_BUTTON), U().strings[54]);
+    QrvXmSetLabel(XmMessageBoxGetChild(errorDialog, XmDIALOG_OK_BUTTON), U().strings[TEXT_OK]);
     XtAddCallback(errorDialog, XmNokCallback, UiError_OKButtonCB, nullptr);
 }
 
@@ -109,8 +109,8 @@ void UiConfirmConstruct(Widget shell)
     Dress(confirmDialog);
     XtUnmanageChild(XmMessageBoxGetChild(confirmDialog, XmDIALOG_HELP_BUTTON));
     DressChildren(confirmDialog);
-    QrvXmSetLabel(XmMessageBoxGetChild(confirmDialog, XmDIALOG_OK_BUTTON), U().strings[52]);
-    QrvXmSetLabel(XmMessageBoxGetChild(confirmDialog, XmDIALOG_CANCEL_BUTTON), U().strings[53]);
+    QrvXmSetLabel(XmMessageBoxGetChild(confirmDialog, XmDIALOG_OK_BUTTON), U().strings[TEXT_YES]);
+    QrvXmSetLabel(XmMessageBoxGetChild(confirmDialog, XmDIALOG_CANCEL_BUTTON), U().strings[TEXT_NO]);
     XtAddCallback(confirmDialog, XmNokCallback, UiConfirm_YesCB, nullptr);
     XtAddCallback(confirmDialog, XmNcancelCallback, UiConfirm_NoCB, nullptr);
 }
@@ -126,7 +126,7 @@ void UiSaveConstruct(Widget shell)
         XmNforeground, fg, XmNtopAttachment, XmATTACH_FORM, XmNtopOffset, kSaveMargin, XmNleftAttachment,
         XmATTACH_FORM, XmNleftOffset, kSaveMargin, XmNrightAttachment, XmATTACH_FORM, XmNrightOffset, kSaveMargin,
         nullptr);
-    QrvXmSetLabel(label, U().strings[104]);
+    QrvXmSetLabel(label, U().strings[TEXT_FILESAVE]);
     saveField = XtVaCreateManagedWidget("UiSaveNameText", xmTextFieldWidgetClass, saveDialog, XmNtopAttachment,
                                         XmATTACH_WIDGET, XmNtopWidget, label, XmNtopOffset, kSaveGap,
                                         XmNleftAttachment, XmATTACH_FORM, XmNleftOffset, kSaveMargin,
@@ -208,9 +208,9 @@ void UiSave_OKCB(Widget, XtPointer, XtPointer)
 {
     const std::string name = UiSaveName();
     if (Blank(name))
-        UiShowMessage(116);
+        UiShowMessage(TEXT_BADSAVENAME);
     else if (name.size() > kMaxNameLength)
-        UiShowMessage(119, [] { UiShowSaveDialog(nullptr); });  // the name was too long: let the user shorten it
+        UiShowMessage(TEXT_CONFIGNAMETOOLONG, [] { UiShowSaveDialog(nullptr); });  // the name was too long: let the user shorten it
     else
         UiKt_SaveFile(name.c_str(), 0);
 }

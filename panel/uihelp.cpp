@@ -62,7 +62,7 @@ void SetHelpText(Widget text)
         return;
     FILE* f = fopen(HelpPath().c_str(), "r");
     if (!f) {
-        XmTextSetString(text, const_cast<char*>(UdUi_versionTitle(UdUi_data.strings[10]).c_str()));
+        XmTextSetString(text, const_cast<char*>(UdUi_versionTitle(UdUi_data.strings[TEXT_QRVTITLE]).c_str()));
         return;
     }
     XmTextSetString(text, const_cast<char*>(""));
@@ -81,7 +81,7 @@ void UiHelpConstruct(Widget shell)
     XtVaSetValues(helpDialog, XmNwidth, kWidth, XmNheight, kHeight, XmNdialogStyle, XmDIALOG_PRIMARY_APPLICATION_MODAL,
                   XmNbackground, bg, XmNforeground, fg, XmNresizePolicy, XmRESIZE_NONE, nullptr);
     XtVaSetValues(XtParent(helpDialog), XmNmwmDecorations, kDecorations, XmNmwmFunctions, kFunctions, nullptr);
-    QrvXmSetTitle(helpDialog, UdUi_versionTitle(UdUi_data.strings[10]).c_str());
+    QrvXmSetTitle(helpDialog, UdUi_versionTitle(UdUi_data.strings[TEXT_QRVTITLE]).c_str());
 
     Arg args[] = {
         {XmNx, kTextX},
@@ -103,7 +103,7 @@ void UiHelpConstruct(Widget shell)
     Widget dismiss = XtVaCreateManagedWidget("UiHelpDismiss", xmPushButtonWidgetClass, helpDialog, XmNx, kDismissX,
                                              XmNy, kDismissY, XmNbackground, bg, XmNforeground, fg, XmNfontList,
                                              UdUi_data.fonts[UI_BUTTON_FONT], nullptr);
-    QrvXmSetLabel(dismiss, UdUi_data.strings[48]);
+    QrvXmSetLabel(dismiss, UdUi_data.strings[TEXT_DISMISS]);
     XtAddCallback(dismiss, XmNactivateCallback, UiHelp_DismissButtonCB, nullptr);
 }
 

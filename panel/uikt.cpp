@@ -78,15 +78,15 @@ struct Tab {
     bool managed;          // false: made but hidden (the Demo tab without -demo)
 };
 constexpr Tab kDeviceTabs[] = {
-    {2, UI_SCREEN_GENERAL, kAlways, true},    {5, UI_SCREEN_FILTERS, kAlways, true},
-    {3, UI_SCREEN_MAPPING, kAlways, true},    {4, UI_SCREEN_CUSTOM, kIfCustom, true},
-    {6, UI_SCREEN_RMCONFIG, kAlways, true},   {7, UI_SCREEN_DEBUG, kIfDebug, true},
-    {8, UI_SCREEN_DEMO, kAlways, false},
+    {TEXT_GENERAL, UI_SCREEN_GENERAL, kAlways, true},    {TEXT_SENSFILT, UI_SCREEN_FILTERS, kAlways, true},
+    {TEXT_BMAPPING, UI_SCREEN_MAPPING, kAlways, true},    {TEXT_CUSTFUNC, UI_SCREEN_CUSTOM, kIfCustom, true},
+    {TEXT_RMCONFIG, UI_SCREEN_RMCONFIG, kAlways, true},   {TEXT_DEBUG, UI_SCREEN_DEBUG, kIfDebug, true},
+    {TEXT_DEMO, UI_SCREEN_DEMO, kAlways, false},
 };
 constexpr Tab kLpfkTabs[] = {
-    {2, UI_SCREEN_LPFK_GENERAL, kAlways, true}, {5, UI_SCREEN_LPFK_FILTERS, kAlways, true},
-    {3, UI_SCREEN_LPFK_MAPPING, kAlways, true}, {4, UI_SCREEN_LPFK_CUSTOM, kIfCustom, true},
-    {51, UI_SCREEN_LPFK_LABELS, kIfLpfkLabels, true},
+    {TEXT_GENERAL, UI_SCREEN_LPFK_GENERAL, kAlways, true}, {TEXT_SENSFILT, UI_SCREEN_LPFK_FILTERS, kAlways, true},
+    {TEXT_BMAPPING, UI_SCREEN_LPFK_MAPPING, kAlways, true}, {TEXT_CUSTFUNC, UI_SCREEN_LPFK_CUSTOM, kIfCustom, true},
+    {TEXT_LABELS, UI_SCREEN_LPFK_LABELS, kIfLpfkLabels, true},
 };
 
 // The screens' construct routines in the order they run (the mapping
@@ -236,7 +236,7 @@ void CreateBottomRow(Widget big)
                         {XmNtopOffset, kBottomY},
                         {XmNselectColor, static_cast<XtArgVal>(Color(0))},
                         {XmNfontList, reinterpret_cast<XtArgVal>(U().fonts[UI_BUTTON_FONT])}});
-    QrvXmSetLabel(onTopToggle, U().strings[18]);
+    QrvXmSetLabel(onTopToggle, U().strings[TEXT_KEEPONTOP]);
     XtAddCallback(onTopToggle, XmNvalueChangedCallback, UiKt_KeepOnTopCB, nullptr);
 
     auto rightOf = [](Widget w, int gap) {
@@ -469,7 +469,7 @@ void UiKt_ChangeAppCB(Widget, XtPointer index, XtPointer)
     const int i = FromData(index);
     if (shaping.configModified == 1)
         // No: the pulldown shows the configuration still in force.
-        UiAskConfirm(105, [i] { UiKtChangeApp(i); }, UiKtResetAppPulldown);
+        UiAskConfirm(TEXT_CNGAPP, [i] { UiKtChangeApp(i); }, UiKtResetAppPulldown);
     else
         UiKtChangeApp(i);
 }
@@ -487,7 +487,7 @@ void UiKt_LogoCB(Widget, XtPointer, XtPointer)
 {
     char title[64];
     snprintf(title, sizeof title, "Qorvane %d.%d.%d", UI_VERSION[0], UI_VERSION[1], UI_VERSION[2]);
-    UiShowMessageText(10, title);
+    UiShowMessageText(TEXT_QRVTITLE, title);
 }
 
 void UiKtResetAppPulldown()

@@ -248,7 +248,7 @@ void UiKtCust_DeleteCB(Widget, XtPointer, XtPointer)
         XmListDeselectAllItems(list);
         listReplace = -1;
         ClearFields();
-        UiShowMessage(112);
+        UiShowMessage(TEXT_DELMAPPEDFUNC);
         return;
     }
     shaping.configModified = 1;

@@ -180,7 +180,7 @@ void UdInitGetCurrentConfig(char* buffer, int size)
     if (!f)
         f = TlOpenText(system.c_str());
     if (!f) {
-        snprintf(buffer, static_cast<size_t>(size), "%s", UdUi_data.strings[122]);
+        snprintf(buffer, static_cast<size_t>(size), "%s", UdUi_data.strings[TEXT_ANYAPP]);
         return;
     }
     char line[1024] = "";
@@ -195,7 +195,7 @@ int UdInitSetCurrentConfig(const char* name)
 {
     const std::string path = std::string(UdUi_data.homeDir) + kCurrentFile;
     if (TlSaveFile(path.c_str(), name) != TL_OK) {
-        UiShowMessage(117);  // "Could not open user's .qrvrc file for writing."
+        UiShowMessage(TEXT_QRVRCFAIL);  // "Could not open user's .qrvrc file for writing."
         return 1;
     }
     return 0;

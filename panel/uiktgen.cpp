@@ -57,10 +57,10 @@ struct Switch {
     int bit;
 };
 constexpr Switch kSwitches[4] = {
-    {"toggle1", 29, 81, 82, kFilterTranslations},
-    {"toggle2", 31, 83, 84, kFilterRotations},
-    {"toggle3", 46, 85, 86, kFilterDominant},
-    {"toggle4", 47, -1, -1, 0},
+    {"toggle1", TEXT_TRANSLATIONS, TEXT_TRANSLATIONS_ON, TEXT_TRANSLATIONS_OFF, kFilterTranslations},
+    {"toggle2", TEXT_ROTATIONS, TEXT_ROTATIONS_ON, TEXT_ROTATIONS_OFF, kFilterRotations},
+    {"toggle3", TEXT_DOMINANT_AXIS, TEXT_DOMINANT_ON, TEXT_DOMINANT_OFF, kFilterDominant},
+    {"toggle4", TEXT_KT_ROTATE_ABOUT_LINE_SEGMENT, -1, -1, 0},
 };
 constexpr int kRotationSwitch = 1, kLineSegmentSwitch = 3;
 
@@ -135,7 +135,7 @@ void CreateLeftColumn(Widget col)
     Widget tipHeading = Label("tmpLabel", misc, 45);
     XtVaSetValues(tipHeading, XmNtopAttachment, XmATTACH_FORM, XmNtopOffset, kInset, XmNleftAttachment,
                   XmATTACH_FORM, XmNleftOffset, kInset, nullptr);
-    shiftToggle = UiToggle("shiftToggle", misc, UI_BUTTON_LABEL_FONT, UdUi_data.strings[27]);
+    shiftToggle = UiToggle("shiftToggle", misc, UI_BUTTON_LABEL_FONT, UdUi_data.strings[TEXT_SHIFTLOCK]);
     XtVaSetValues(shiftToggle, XmNtopAttachment, XmATTACH_OPPOSITE_WIDGET, XmNtopWidget, tipHeading,
                   XmNrightAttachment, XmATTACH_FORM, XmNrightOffset, kInset, nullptr);
     XtAddCallback(shiftToggle, XmNvalueChangedCallback, UiKtGen_ShiftLockCB, nullptr);

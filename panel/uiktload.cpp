@@ -63,7 +63,7 @@ int ReadWithFallback(int index, bool tellUser)
         return index;
     if (UiKt_GetConfigFiles(&configList, UdUi_data.homeDir, 0) >= 0 && configList.numFiles > 0) {
         if (tellUser)
-            UiShowMessage(121);  // "Unable to read configuration file, defaulting to first available."
+            UiShowMessage(TEXT_READ_FAILED);  // "Unable to read configuration file, defaulting to first available."
         rc = Read(0);
         if (rc == TL_OK) {
             if (tellUser)

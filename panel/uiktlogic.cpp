@@ -28,15 +28,31 @@ struct BuiltIn {
 
 constexpr BuiltIn kBuiltIns[24] = {
     // buttons 1 to 12
-    {FN_TRANSLATIONS, 29, ""}, {FN_ROTATIONS, 31, ""}, {FN_DOMINANT, 46, ""}, {FN_KEEP_ON_TOP, 18, ""},
-    {FN_SENSITIVITY_DOWN, 21, ""}, {FN_SENSITIVITY_UP, 22, ""}, {FN_PAN_ONLY, 56, ""}, {FN_ZOOM_ONLY, 57, ""},
-    {FN_RESTORE_DEFAULTS, 17, ""}, {FN_MORE_LESS, 100, ""}, {FN_SHIFT, 98, "UI_SHIFT_MODE"},
-    {FN_MENU_TOGGLE, 87, ""},
+    {FN_TRANSLATIONS, TEXT_TRANSLATIONS, ""},
+    {FN_ROTATIONS, TEXT_ROTATIONS, ""},
+    {FN_DOMINANT, TEXT_DOMINANT_AXIS, ""},
+    {FN_KEEP_ON_TOP, TEXT_KEEPONTOP, ""},
+    {FN_SENSITIVITY_DOWN, TEXT_DECREASE_SENSITIVITY, ""},
+    {FN_SENSITIVITY_UP, TEXT_INCREASE_SENSITIVITY, ""},
+    {FN_PAN_ONLY, TEXT_PANNING, ""},
+    {FN_ZOOM_ONLY, TEXT_ZOOMING, ""},
+    {FN_RESTORE_DEFAULTS, TEXT_RESTORE, ""},
+    {FN_MORE_LESS, TEXT_MORE_LESS, ""},
+    {FN_SHIFT, TEXT_SHIFT, "UI_SHIFT_MODE"},
+    {FN_MENU_TOGGLE, TEXT_MENU_TOGGLE, ""},
     // shifted
-    {FN_TX_ONLY, 92, "UI_TX"}, {FN_TX_ONLY + 1, 93, "UI_TY"}, {FN_TX_ONLY + 2, 94, "UI_TZ"},
-    {FN_TX_ONLY + 3, 95, "UI_RX"}, {FN_TX_ONLY + 4, 96, "UI_RY"}, {FN_RZ_ONLY, 97, "UI_RZ"},
-    {FN_RESTORE_DEFAULTS, 17, "UI_RESTORE_DEF"}, {FN_REZERO, 101, "UI_REZERO_KT"}, {FN_KEEP_ON_TOP, 18, "UI_ON_TOP"},
-    {FN_MORE_LESS, 12, "UI_MORE_LESS"}, {FN_SHIFT, 98, "UI_SHIFT_MODE"}, {FN_MENU_TOGGLE, 87, "MENU_TOGGLE"},
+    {FN_TX_ONLY, TEXT_TX_ONLY, "UI_TX"},
+    {FN_TX_ONLY + 1, TEXT_TY_ONLY, "UI_TY"},
+    {FN_TX_ONLY + 2, TEXT_TZ_ONLY, "UI_TZ"},
+    {FN_TX_ONLY + 3, TEXT_RX_ONLY, "UI_RX"},
+    {FN_TX_ONLY + 4, TEXT_RY_ONLY, "UI_RY"},
+    {FN_RZ_ONLY, TEXT_RZ_ONLY, "UI_RZ"},
+    {FN_RESTORE_DEFAULTS, TEXT_RESTORE, "UI_RESTORE_DEF"},
+    {FN_REZERO, TEXT_REZERO, "UI_REZERO_KT"},
+    {FN_KEEP_ON_TOP, TEXT_KEEPONTOP, "UI_ON_TOP"},
+    {FN_MORE_LESS, TEXT_MORE, "UI_MORE_LESS"},
+    {FN_SHIFT, TEXT_SHIFT, "UI_SHIFT_MODE"},
+    {FN_MENU_TOGGLE, TEXT_MENU_TOGGLE, "MENU_TOGGLE"},
 };
 
 // Function entries from `at` become `count` built-ins from `builtIn` on.
@@ -140,7 +156,7 @@ std::vector<std::string> UiKtMap_MakeButtonList(const TlConfig* c)
         items.emplace_back(c->buttonNumbers[i].label, strnlen(c->buttonNumbers[i].label, kMenuLabelMax));
     for (int i = 0; i < c->numButtonCharacters; i++)
         items.emplace_back(c->buttonCharacters[i].label, strnlen(c->buttonCharacters[i].label, kMenuLabelMax));
-    items.emplace_back(UdUi_data.strings[1]);  // "None"
+    items.emplace_back(UdUi_data.strings[TEXT_NONE]);  // "None"
     return items;
 }
 
@@ -196,7 +212,7 @@ void UiKtMap_ButtonRemap(int item, int e)
 void InitDefaultConfig(TlConfig* c)
 {
     TlInitConfigStructure(c);
-    snprintf(c->appName, sizeof c->appName, "%s", UdUi_data.strings[122]);
+    snprintf(c->appName, sizeof c->appName, "%s", UdUi_data.strings[TEXT_ANYAPP]);
     UiKtMap_DefaultButtonMap(c);
     UiKtMap_DefaultShiftedButtonMap(c, 12);
 }
@@ -222,7 +238,7 @@ void UiKtRestoreDefs()
 void UiKt_RestoreDefsCB()
 {
     if (shaping.configModified)
-        UiAskConfirm(106, UiKtRestoreDefs);
+        UiAskConfirm(TEXT_RESTOREMOD, UiKtRestoreDefs);
     else
         UiKtRestoreDefs();
 }

@@ -74,7 +74,7 @@ void UiKt_SaveFile(const char* name, int overwrite)
         // "There is already a file with this configuration name. ...": Yes saves
         // the name in the save dialog over it, No offers the dialog again.
         UiAskConfirm(
-            114, [] { UiKt_SaveFile(UiSaveName().c_str(), 1); },
+            TEXT_DUPFILE, [] { UiKt_SaveFile(UiSaveName().c_str(), 1); },
             [] { UiShowSaveDialog(shaping.config.appName); });
         return;
     }
@@ -83,7 +83,7 @@ void UiKt_SaveFile(const char* name, int overwrite)
     // saved as a new file of the user's, which then stands in its place.
     const bool fresh = !listed || !UiKt_GetFileName(name, target, sizeof target) || !InUserDir(target);
     if (fresh && configList.numUserFiles >= UI_MAX_USER_FILES) {
-        UiShowMessage(120);  // "The maximum number of config files are already created."
+        UiShowMessage(TEXT_TOO_MANY_CONFIGS);  // "The maximum number of config files are already created."
         return;
     }
     char previous[sizeof c.appName];
@@ -94,7 +94,7 @@ void UiKt_SaveFile(const char* name, int overwrite)
         // mkdir(2), not a command: the home directory's path never passes a shell.
         if (!CheckForDirectory(dir.c_str()) && mkdir(dir.c_str(), kUserDirMode) != 0) {
             snprintf(c.appName, sizeof c.appName, "%s", previous);
-            UiShowMessage(115);  // "Could not create .qorvane directory."
+            UiShowMessage(TEXT_NOQORVANE);  // "Could not create .qorvane directory."
             return;
         }
         snprintf(target, sizeof target, "%s/%s", dir.c_str(), MungeName(name, listed ? 0 : overwrite).c_str());
@@ -106,7 +106,7 @@ void UiKt_SaveFile(const char* name, int overwrite)
     const int rc = TlWriteConfigFile(&c, target);
     if (rc != TL_OK) {
         snprintf(c.appName, sizeof c.appName, "%s", previous);  // nothing was saved under the new name
-        UiShowMessage(118);  // "Unable to save configuration."
+        UiShowMessage(TEXT_SAVEFAIL);  // "Unable to save configuration."
         char line[kPathSize + 64];
         snprintf(line, sizeof line, "%d:  Didn't save file %s", rc, target);
         UiDebugLogError(line);

@@ -147,7 +147,7 @@ void UiLpfkGenConstruct(Widget form)
     sensLabels[0] = Text("lpfkSensMainLabel", form, 20, UI_BUTTON_LABEL_FONT);
     sensLabels[1] = Text("lpfkSensMinLabel", form, 23, UI_BUTTON_LABEL_FONT);
     sensLabels[2] = Text("lpfkSensMaxLabel", form, 24, UI_BUTTON_LABEL_FONT);
-    shiftLock = UiToggle("lpfkShiftToggle", form, UI_BUTTON_LABEL_FONT, U().strings[27]);
+    shiftLock = UiToggle("lpfkShiftToggle", form, UI_BUTTON_LABEL_FONT, U().strings[TEXT_SHIFTLOCK]);
     XtAddCallback(shiftLock, XmNvalueChangedCallback, UiSmKt_ShiftLockCB, nullptr);
     XtManageChild(shiftLock);
     tipHeading = Text("lpfkTipHeading", form, 45, UI_BUTTON_LABEL_FONT);

@@ -112,7 +112,7 @@ void UiLpfkLabelConstruct(Widget form)
     XtManageChild(list);
     Widget reset = UiPlaced("UiLpfkLabelReset", xmPushButtonWidgetClass, form, kResetBox);
     XtVaSetValues(reset, XmNfontList, U().fonts[UI_BUTTON_FONT], nullptr);
-    QrvXmSetLabel(reset, U().strings[42]);
+    QrvXmSetLabel(reset, U().strings[TEXT_RESETFUNC]);
     XtAddCallback(reset, XmNactivateCallback, UiLpfkLab_ResetCB, nullptr);
     lpfkSelect = -1;
     U().screenSync[UI_SCREEN_LPFK_LABELS] = -1;  // the first update fills the screen

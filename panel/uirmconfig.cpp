@@ -47,13 +47,13 @@ void UiKtRmConfigConstruct(Widget form)
                                            UdUi_data.fonts[UI_DESCRIPT_FONT], XmNbackground, bg, XmNforeground, fg,
                                            XmNleftAttachment, XmATTACH_FORM, XmNleftOffset, kMargin, XmNtopAttachment,
                                            XmATTACH_FORM, XmNtopOffset, kMargin, nullptr);
-    QrvXmSetLabel(label, UdUi_data.strings[102]);
+    QrvXmSetLabel(label, UdUi_data.strings[TEXT_DELCUST]);
 
     Widget remove = XtVaCreateManagedWidget("Delete", xmPushButtonWidgetClass, form, XmNfontList,
                                             UdUi_data.fonts[UI_BUTTON_FONT], XmNbackground, bg, XmNforeground, fg,
                                             XmNleftAttachment, XmATTACH_FORM, XmNleftOffset, kDeleteX,
                                             XmNtopAttachment, XmATTACH_FORM, XmNtopOffset, kDeleteY, nullptr);
-    QrvXmSetLabel(remove, UdUi_data.strings[103]);
+    QrvXmSetLabel(remove, UdUi_data.strings[TEXT_DELCONFIG]);
     XtAddCallback(remove, XmNactivateCallback, UiKtRmCon_DeleteCB, nullptr);
 
     Arg args[] = {{XmNselectionPolicy, XmSINGLE_SELECT},
@@ -98,7 +98,7 @@ void UiKtRmCon_DeleteCB(Widget, XtPointer, XtPointer)
         UiKtRemoveUserFile(userList.paths[ListSelect]);
         if (name == shaping.config.appName) {
             // The configuration in force is gone: "Any Application" takes its place.
-            UdInitSetCurrentConfig(UdUi_data.strings[122]);
+            UdInitSetCurrentConfig(UdUi_data.strings[TEXT_ANYAPP]);
             shaping.config.appName[0] = '\0';
             const int index = UiKt_GetConfigFiles(&configList, UdUi_data.homeDir, 0);
             UiKtChangeApp(index);

@@ -127,7 +127,7 @@ void UiSmKtConstruct(Widget form)
     shiftLock = UiSm_Toggle("Shift Lock", form, UI_SM_SHIFTLOCK_BOX, 28, UiSmKt_ShiftLockCB);
     onTop = UiSm_Toggle("UiSmKtOnTop", form, UI_SM_ONTOP_BOX, 19, UiKt_KeepOnTopCB);
     more = UiSm_PushButton("UiSmKtMore", form, UI_SM_MORE_BOX, UiSmKt_MoreCB, 0);
-    QrvXmSetLabel(more, U().strings[12]);
+    QrvXmSetLabel(more, U().strings[TEXT_MORE]);
 }
 
 // The strip under both small panels.
@@ -258,10 +258,10 @@ Widget UiSm_Face(const char* name, Widget parent, UiBox box, int index)
 void UiSm_RestTooltip()
 {
     if (Shifted()) {
-        QrvXmSetLabel(tooltip, U().strings[99]);  // "Shift Mode"
+        QrvXmSetLabel(tooltip, U().strings[TEXT_SHIFT_MODE]);  // "Shift Mode"
         return;
     }
-    const std::string text = UdUi_versionTitle(U().strings[11]) + "\n" + shaping.config.appName;
+    const std::string text = UdUi_versionTitle(U().strings[TEXT_QRVTITLEFOR]) + "\n" + shaping.config.appName;
     QrvXmSetLabel(tooltip, text.c_str());
 }
 

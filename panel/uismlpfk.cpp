@@ -81,7 +81,7 @@ void UiSmLpfkConstruct(Widget form)
     shiftLock = UiSm_Toggle("UiSmLpfkShiftLock", form, UI_SM_SHIFTLOCK_BOX, 28, UiSmKt_ShiftLockCB);
     onTop = UiSm_Toggle("UiSmLpfkOnTop", form, UI_SM_ONTOP_BOX, 19, UiKt_KeepOnTopCB);
     more = UiSm_PushButton("UiSmLpfkMore", form, UI_SM_MORE_BOX, UiSmLpfk_MoreCB, 0);
-    QrvXmSetLabel(more, UdUi_data.strings[12]);
+    QrvXmSetLabel(more, UdUi_data.strings[TEXT_MORE]);
     UiSmLpfk_Orientation = -1;  // the first update arranges
 }
 
