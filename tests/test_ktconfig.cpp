@@ -372,4 +372,103 @@ TEST(InittabLines, LastDaemonLineDecidesTheFlags)
     EXPECT_FALSE(ktc::StatusOf(ktc::SplitTable("id:2:initdefault:\n")).defined);
 }
 
+
+
+// ---- the port for udev ----
+
+const std::string kRule = "/etc/udev/rules.d/60-kinetrope.rules";
+const std::string kActions =
+    "SYMLINK+=\"kinetrope\", TAG+=\"uaccess\", TAG+=\"systemd\", ENV{SYSTEMD_USER_WANTS}+=\"kinetroped.service\"";
+
+// udevadm stands in: "info" prints the properties the test laid out.
+struct UdevTest : KtconfigTest {
+    UdevTest()
+    {
+        std::filesystem::create_directories(root / "/etc/udev/rules.d");
+        root.StandIn("/bin/udevadm",
+                     "[ \"$1\" = info ] && { cat '" + (root / "/properties") + "' 2>/dev/null || exit 2; }\nexit 0");
+    }
+    void Properties(const std::string& text) const { WriteFile(root / "/properties", text); }
+};
+
+TEST_F(UdevTest, RuleMatchesThePortByItsOwnIdentity)
+{
+    struct Case {
+        const char* what;
+        std::string port, properties, match;
+    } cases[] = {
+        {"a USB adapter with a serial number", "/dev/ttyUSB0",
+         "DEVNAME=/dev/ttyUSB0\nID_BUS=usb\nID_VENDOR_ID=0403\nID_MODEL_ID=6001\nID_SERIAL_SHORT=A50285BI\n"
+         "ID_PATH=pci-0000:00:14.0-usb-0:2:1.0\n",
+         "ENV{ID_VENDOR_ID}==\"0403\", ENV{ID_MODEL_ID}==\"6001\", ENV{ID_SERIAL_SHORT}==\"A50285BI\", "},
+        {"a USB adapter without one", "/dev/ttyUSB1",
+         "DEVNAME=/dev/ttyUSB1\nID_BUS=usb\nID_VENDOR_ID=067b\nID_MODEL_ID=2303\nID_PATH=pci-0000:00:14.0-usb-0:1:1.0\n",
+         "ENV{ID_PATH}==\"pci-0000:00:14.0-usb-0:1:1.0\", "},
+        {"a built-in port", "/dev/ttyS0", "DEVNAME=/dev/ttyS0\nMAJOR=4\nMINOR=64\nSUBSYSTEM=tty\n", "KERNEL==\"ttyS0\", "},
+        {"a serial number udev would read as a pattern", "/dev/ttyUSB2",
+         "DEVNAME=/dev/ttyUSB2\nID_BUS=usb\nID_VENDOR_ID=0403\nID_MODEL_ID=6001\nID_SERIAL_SHORT=A*\nID_PATH=usb-0:3\n",
+         "ENV{ID_PATH}==\"usb-0:3\", "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        root.Write("/properties", c.properties);
+        auto p = Run({"udev", c.port});
+        EXPECT_EQ(p->wait(), 0) << p->err();
+        EXPECT_EQ(p->out(), c.port + " is /dev/kinetrope\n");
+        const std::string text = ReadFile(root / kRule);
+        EXPECT_NE(text.find("\nSUBSYSTEM==\"tty\", " + c.match + kActions + "\n"), std::string::npos) << text;
+    }
+    EXPECT_EQ(root.calls().back(), "udevadm trigger --action=add /dev/ttyUSB2");
+}
+
+TEST_F(UdevTest, WrittenReloadedTriggeredAndRemoved)
+{
+    Properties("DEVNAME=/dev/ttyS1\nSUBSYSTEM=tty\n");
+    root.Write(kRule, "# an earlier rule\n");
+    auto p = Run({"udev", "/dev/ttyS1"});
+    EXPECT_EQ(p->wait(), 0) << p->err();
+    EXPECT_EQ(ReadFile(root / kRule),
+              "# The Kinetrope's port (/dev/ttyS1), written by \"Ktconfig udev\": named\n"
+              "# /dev/kinetrope, open to the user at the seat, starting that user's daemon.\n"
+              "SUBSYSTEM==\"tty\", KERNEL==\"ttyS1\", " + kActions + "\n");
+    EXPECT_EQ(ReadFile(root / (kRule + ".old")), "# an earlier rule\n");
+    EXPECT_EQ(root.calls(), (std::vector<std::string>{"udevadm info --query=property --name=/dev/ttyS1",
+                                                      "udevadm control --reload",
+                                                      "udevadm trigger --action=add /dev/ttyS1"}));
+
+    const std::string written = ReadFile(root / kRule);
+    auto remove = Run({"udev", "-remove"});
+    EXPECT_EQ(remove->wait(), 0) << remove->err();
+    EXPECT_EQ(remove->out(), "/dev/kinetrope is gone\n");
+    EXPECT_FALSE(Exists(root / kRule));
+    EXPECT_EQ(ReadFile(root / (kRule + ".old")), written) << "kept beside, where udev does not read it";
+    const auto calls = root.calls();
+    ASSERT_EQ(calls.size(), 5u);
+    EXPECT_EQ(calls[3], "udevadm control --reload");
+    EXPECT_EQ(calls[4], "udevadm trigger --action=change --subsystem-match=tty");
+
+    auto again = Run({"udev", "-remove"});
+    EXPECT_EQ(again->wait(), 0);
+    EXPECT_EQ(again->out(), "There is no rule for the Kinetrope's port\n");
+    EXPECT_EQ(root.calls().size(), 5u);
+}
+
+TEST_F(UdevTest, RefusalsWriteNothing)
+{
+    // Not a port: refused before udev is asked.
+    for (const std::string& port : {std::string("/tmp/port"), std::string("-remove2"), std::string("/dev/../etc/passwd"),
+                                    "/dev/" + std::string(60, 'p')}) {
+        auto p = Run({"udev", port});
+        EXPECT_EQ(p->wait(), 1) << port;
+        EXPECT_EQ(p->out(), "Invalid serial port name " + port + "\n");
+    }
+    EXPECT_TRUE(root.calls().empty());
+    // A port udev does not know.
+    auto p = Run({"udev", "/dev/ttyS7"});
+    EXPECT_EQ(p->wait(), 1);
+    EXPECT_EQ(p->err(), "udev knows no device /dev/ttyS7\n");
+    EXPECT_FALSE(Exists(root / kRule));
+    EXPECT_EQ(root.calls().size(), 1u);
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include "ktc_control.h"
 #include "ktc_paths.h"
 #include "ktc_strings.h"
+#include "ktc_udev.h"
 
 namespace ktc {
 
@@ -59,6 +60,8 @@ std::optional<int> ParseCmdLine(int argc, char** argv)
         bool wasEnabled = false;
         return Control().disable(&wasEnabled) ? 0 : 1;
     }
+    if (command == "udev" && argc == 3)
+        return UdevCommand(argv[2]);
     if (command == "restart")
         return Control().restart() ? 0 : 1;
     if (command == "diagnostics" && argc >= 3)

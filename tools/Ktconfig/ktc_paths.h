@@ -27,6 +27,10 @@ inline constexpr std::string_view kSystemdRunDir = "/run/systemd/system";
 inline constexpr std::string_view kDaemonDefaults = "/etc/default/kinetroped";
 inline constexpr std::string_view kDaemonUnit = "kinetroped.service";
 
+// The port's name and access for the user at the seat, given by udev.
+inline constexpr std::string_view kUdevRule = "/etc/udev/rules.d/60-kinetrope.rules";
+inline constexpr std::string_view kUdevadm = "/bin/udevadm";
+
 // AIX device commands for defining a terminal on a serial adapter.
 inline constexpr std::string_view kMkdev = "/usr/sbin/mkdev";
 inline constexpr std::string_view kLsdev = "/usr/sbin/lsdev";
