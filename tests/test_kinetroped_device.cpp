@@ -12,6 +12,9 @@
 #include <memory>
 #include <optional>
 #include <poll.h>
+#include <pwd.h>
+#include <grp.h>
+#include <sys/stat.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/socket.h>
@@ -388,6 +391,61 @@ TEST_F(DeviceDaemonTest, StartedByInitWaitsForAUserWithoutEnding)
     EXPECT_EQ(log.find(gaveUp), log.rfind(gaveUp)) << "said once";
     XClient app(x.display());
     EXPECT_EQ(app.daemonWindow(0ms), 0u);
+}
+
+// ---- in the user's session ----
+
+// The daemon as the session's user unit runs it: as an ordinary user (here
+// "nobody", whose port is its own as udev's uaccess tag leaves it), on the
+// session's display, with the arguments of the unit. Login records that
+// name root at the console are there to be misread: a daemon that looked
+// would try to become root and say so.
+TEST_F(DeviceDaemonTest, RunsInTheUsersSessionAsTheUser)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to hand the port to another user";
+    const passwd* nobody = getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr);
+    const uid_t uid = nobody->pw_uid;
+    const gid_t gid = nobody->pw_gid;
+
+    TempDir userHome, portDir, root;
+    ASSERT_EQ(chown(userHome.path().c_str(), uid, gid), 0);
+    chmod(portDir.path().c_str(), 0755);
+    chmod(root.path().c_str(), 0755);
+    WriteLogin(root.path(), "console", "root");
+    std::filesystem::create_directories(root / "etc/Qorvane/Xdaemon/rc");
+    std::filesystem::copy(QRV_SHIPPED_RC, root / "etc/Qorvane/Xdaemon/rc");
+    WriteFile(userHome / ".qrvrc", "Application Buttons");  // the buttons go to the application
+    ASSERT_EQ(chown((userHome / ".qrvrc").c_str(), uid, gid), 0);
+
+    Ktsim sim(portDir, "K520");
+    const std::string port = std::filesystem::read_symlink(sim.link());
+    ASSERT_EQ(chown(port.c_str(), uid, gid), 0);
+    NotifySocket manager(portDir);
+    chmod((portDir / "notify").c_str(), 0777);
+
+    Process daemon({"/usr/bin/setpriv", "--reuid=" + std::to_string(uid), "--regid=" + std::to_string(gid),
+                    "--clear-groups", kDaemon, "-nb", "-e", "-d", sim.link()},
+                   {{x.env(), "HOME=" + userHome.path(), "QRV_SYSROOT=" + root.path(), manager.env()}});
+    ASSERT_TRUE(manager.waitFor("STATUS=serving a Kinetrope K520 on " + sim.link())) << daemon.err();
+
+    Process app({Program("ktevents"), "--focus"}, {{x.env()}});
+    XClient client(x.display());
+    ASSERT_NE(client.daemonWindow(), 0u);
+    ASSERT_TRUE(WaitFor([&] { return app.out().find("ready") != std::string::npos; })) << app.err();
+    EXPECT_TRUE(WaitFor([&] {
+        sim.play("motion 0 0 0 1 3 0\npress 1\nrelease 1\n");
+        return app.out().find("motion") != std::string::npos && app.out().find("release 1") != std::string::npos;
+    }))
+        << app.out() << app.err() << daemon.err();
+
+    // Still the user it was started as, and no word of another.
+    std::string status = ReadFile("/proc/" + std::to_string(daemon.pid()) + "/status");
+    const std::string ids = "\t" + std::to_string(uid);
+    EXPECT_NE(status.find("Uid:" + ids + ids + ids + ids + "\n"), std::string::npos) << status;
+    EXPECT_TRUE(daemon.running());
+    EXPECT_EQ(daemon.err(), "");
 }
 
 }  // namespace

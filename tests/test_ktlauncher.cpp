@@ -90,6 +90,13 @@ TEST(LauncherList, ListsADirectoryByItsName)
     EXPECT_FALSE(Exists(t / "pwned"));
     EXPECT_FALSE(Exists("pwned2"));
 
+    // A link to the directory, as the packages install it, is listed through.
+    const std::string link = t / "linked";
+    ASSERT_EQ(symlink(dir.c_str(), link.c_str()), 0);
+    out.clear();
+    ASSERT_TRUE(RunListing(link, out));
+    EXPECT_EQ(out, "kta*\nktb*\nktdata\n");
+
     out.clear();
     ASSERT_TRUE(RunListing("-a", out)) << "not an option either";
     EXPECT_EQ(out, "");

@@ -75,9 +75,12 @@ bool RunListing(const std::string& dir, std::string& out)
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
     std::vector<char*> argv = {const_cast<char*>("ls"), const_cast<char*>("-F")};
-    if (!dir.empty()) {
+    // With a slash, a link to the directory (/etc/Qorvane/demos in the
+    // Debian packages) is listed through, not shown as a link.
+    std::string target = dir.empty() || dir.back() == '/' ? dir : dir + "/";
+    if (!target.empty()) {
         argv.push_back(const_cast<char*>("--"));
-        argv.push_back(const_cast<char*>(dir.c_str()));
+        argv.push_back(target.data());
     }
     argv.push_back(nullptr);
     pid_t pid;
