@@ -380,8 +380,9 @@ TEST_F(OnXTest, LinesGoToTheJournalWithTheirPriority)
     EXPECT_NE(err.find("<3>There is another Qorvane daemon running\n"), std::string::npos) << err;
     std::istringstream lines(err);
     for (std::string line; std::getline(lines, line);) {
-        if (!line.empty())  // debug texts of their own end in a newline
+        if (!line.empty()) {  // debug texts of their own end in a newline
             EXPECT_TRUE(line.size() > 3 && line[0] == '<' && line[2] == '>') << line;
+        }
     }
     const std::string pid = std::to_string(p.pid());
     EXPECT_FALSE(Exists("/tmp/ktrope.txt." + pid));
