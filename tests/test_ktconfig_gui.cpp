@@ -2,7 +2,7 @@
 // keyboard through XTest, on a scratch system root: the status and options
 // read from the table, the configuration area, enabling with the probe
 // against the simulated device, the questions before enabling again and
-// before the diagnostics, and the demos.
+// before the diagnostics, the demos, and the port's udev rule.
 #include <gtest/gtest.h>  // before the X headers, whose macros clash with it
 
 #include <X11/Xatom.h>
@@ -265,6 +265,63 @@ TEST_F(KtconfigWindow, DemosStartTheLauncherWhenTheDaemonRuns)
     EXPECT_NE(WaitForTopWindow(other, "ktlauncher"), 0u) << "the launcher lists " << (root / "/etc/Qorvane/demos");
     XCloseDisplay(other);
     EXPECT_FALSE(gui::Viewable(W("*KtMessage")));
+}
+
+TEST_F(KtconfigWindow, UdevRuleForTheChosenPortWrittenAndRemoved)
+{
+    const std::string rule = "/etc/udev/rules.d/60-kinetrope.rules";
+    std::filesystem::create_directories(root / "/etc/udev/rules.d");
+    // udevadm stands in: "info" prints the properties laid out, or fails without them.
+    root.StandIn("/bin/udevadm",
+                 "[ \"$1\" = info ] && { cat '" + (root / "/properties") + "' 2>/dev/null || exit 2; }\nexit 0");
+    root.Write("/properties", "DEVNAME=/dev/ttyUSB0\nID_BUS=usb\nID_VENDOR_ID=0403\nID_MODEL_ID=6001\n"
+                              "ID_SERIAL_SHORT=A50285BI\n");
+    root.Write("/etc/inittab", "id:2:initdefault:\n");
+    root.Write("/etc/Qorvane/Ktconfig", "Ktconfig.serialPort1: /tmp/port\nKtconfig.serialPort2: /dev/ttyUSB0\n");
+    Open();
+    EXPECT_EQ(gui::Label(W("KtForm.KtUdev")), "Write udev Rule");
+    EXPECT_EQ(gui::Label(W("KtForm.KtUdevRemove")), "Remove udev Rule");
+
+    // The rule for the port chosen in the configuration area.
+    ASSERT_TRUE(gui::Click(app, W("KtForm.KtButton3")));
+    ASSERT_TRUE(gui::Click(app, W("*Port2")));
+    ASSERT_TRUE(gui::Click(app, W("KtForm.KtUdev")));
+    ASSERT_TRUE(Showing("*KtMessage"));
+    EXPECT_EQ(gui::Message(W("*KtMessage")), "/dev/ttyUSB0 is /dev/kinetrope");
+    Shot("ktconfig-udev", 800);
+    Answer("*KtMessage", XmDIALOG_OK_BUTTON);
+    const std::string written = ReadFile(root / rule);
+    EXPECT_NE(written.find("\nSUBSYSTEM==\"tty\", ENV{ID_VENDOR_ID}==\"0403\", ENV{ID_MODEL_ID}==\"6001\", "
+                           "ENV{ID_SERIAL_SHORT}==\"A50285BI\", SYMLINK+=\"kinetrope\", TAG+=\"uaccess\""),
+              std::string::npos)
+        << written;
+    EXPECT_EQ(root.calls(), (std::vector<std::string>{"udevadm info --query=property --name=/dev/ttyUSB0",
+                                                      "udevadm control --reload",
+                                                      "udevadm trigger --action=add /dev/ttyUSB0"}));
+
+    ASSERT_TRUE(gui::Click(app, W("KtForm.KtUdevRemove")));
+    ASSERT_TRUE(Showing("*KtMessage"));
+    EXPECT_EQ(gui::Message(W("*KtMessage")), "/dev/kinetrope is gone");
+    Answer("*KtMessage", XmDIALOG_OK_BUTTON);
+    EXPECT_FALSE(Exists(root / rule));
+    EXPECT_EQ(ReadFile(root / (rule + ".old")), written);
+    std::vector<std::string> calls = root.calls();
+    ASSERT_EQ(calls.size(), 5u);
+    EXPECT_EQ(calls[3], "udevadm control --reload");
+    EXPECT_EQ(calls[4], "udevadm trigger --action=change --subsystem-match=tty");
+
+    // Refusals are shown and write nothing: a port udev does not know, a bad port name.
+    std::filesystem::remove(root / "/properties");
+    ASSERT_TRUE(gui::Click(app, W("KtForm.KtUdev")));
+    ASSERT_TRUE(Showing("*KtMessage"));
+    EXPECT_EQ(gui::Message(W("*KtMessage")), "udev knows no device /dev/ttyUSB0");
+    Answer("*KtMessage", XmDIALOG_OK_BUTTON);
+    ASSERT_TRUE(gui::Click(app, W("*Port1")));
+    ASSERT_TRUE(gui::Click(app, W("KtForm.KtUdev")));
+    ASSERT_TRUE(Showing("*KtMessage"));
+    EXPECT_EQ(gui::Message(W("*KtMessage")), "Invalid serial port name /tmp/port");
+    EXPECT_FALSE(Exists(root / rule));
+    EXPECT_EQ(root.calls().size(), 6u) << "only the question to udev about the unknown port";
 }
 
 TEST_F(KtconfigWindow, TextsFromTheResourcesInTheirOrder)

@@ -17,6 +17,7 @@
 #include "ktc_actions.h"
 #include "ktc_control.h"
 #include "ktc_strings.h"
+#include "ktc_udev.h"
 #include "qrvxm.h"
 
 namespace ktc {
@@ -33,6 +34,7 @@ constexpr int kConfigX = 400;                  // the configuration area
 constexpr int kRadioY = 5, kRunTimeY = 75, kListY = 98, kVisibleOptions = 10;
 constexpr int kAddArgY = 300, kTextY = 322, kTextWidth = 250;
 constexpr int kArrowY = 366, kShowY = 362;
+constexpr int kUdevX = 560, kUdevY = 110, kUdevRemoveY = 150;  // beside the options
 // The font unless the resources choose one.
 constexpr const char* kFontDefault = "Ktconfig*fontList: -*-helvetica-bold-r-normal--14-*-*-*-*-*-iso8859-1";
 
@@ -186,6 +188,24 @@ void ShowCommandCB(Widget, XtPointer, XtPointer)
     ShowMessage(ShowCommand());
 }
 
+// The rule for the port chosen above, or none: what came of it is shown
+// (a refused port name has been shown already).
+void ShowUdevOutcome(const UdevOutcome& outcome)
+{
+    if (!outcome.text.empty())
+        ShowMessage(outcome.text);
+}
+
+void UdevCB(Widget, XtPointer, XtPointer)
+{
+    ShowUdevOutcome(InstallUdevRule(ActivePort()));
+}
+
+void UdevRemoveCB(Widget, XtPointer, XtPointer)
+{
+    ShowUdevOutcome(RemoveUdevRule());
+}
+
 void YesCB(Widget, XtPointer, XtPointer)
 {
     PendingAction action = gui.pending;
@@ -273,6 +293,13 @@ void BuildConfigArea(Widget form)
     Widget show = Make("KtShowCommand", xmPushButtonWidgetClass, form, kConfigX + 40, kShowY);
     SetText(show, ktcStrings[KTC_SHOWCOM]);
     XtAddCallback(show, XmNactivateCallback, ShowCommandCB, nullptr);
+
+    Widget udev = Make("KtUdev", xmPushButtonWidgetClass, form, kUdevX, kUdevY);
+    SetText(udev, ktcStrings[KTC_UDEV]);
+    XtAddCallback(udev, XmNactivateCallback, UdevCB, nullptr);
+    Widget udevRemove = Make("KtUdevRemove", xmPushButtonWidgetClass, form, kUdevX, kUdevRemoveY);
+    SetText(udevRemove, ktcStrings[KTC_UDEVREMOVE]);
+    XtAddCallback(udevRemove, XmNactivateCallback, UdevRemoveCB, nullptr);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The utility's Motif window: status, the five actions and the
-// configuration area (port, run-time options, additional arguments), with
-// a message dialog, a wait dialog and a question dialog.
+// configuration area (port, run-time options, additional arguments, the
+// port's udev rule), with a message dialog, a wait dialog and a question
+// dialog.
 #pragma once
 
 #include <X11/Intrinsic.h>

@@ -41,6 +41,8 @@ constexpr qrvadmin::TextEntry kTexts[KTC_NUM_TEXTS] = {
     {"KTC_NODAEMON_STR", "Kinetrope driver not running"},
     {"KTC_BADARG_STR", "Invalid additional argument, ignoring"},
     {"KTC_WAIT_STR", "Kinetrope daemon starting.\nPlease wait up to 30 seconds."},
+    {"KTC_UDEV_STR", "Write udev Rule"},
+    {"KTC_UDEVREMOVE_STR", "Remove udev Rule"},
 };
 
 constexpr qrvadmin::TextEntry kPorts[2] = {

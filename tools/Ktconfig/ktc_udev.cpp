@@ -39,28 +39,28 @@ int Udevadm(std::initializer_list<std::string> args)
     return qrvadmin::RunWait(argv);
 }
 
-int Fail(const std::string& text)
+UdevOutcome Fail(const std::string& text)
 {
-    fprintf(stderr, "%s\n", text.c_str());
-    return 1;
+    return {false, text};
 }
 
 // udev reads the rules again, and the port (or every serial port, for a
 // rule taken away) is announced again so that the rule takes effect now.
-int Apply(const std::string& what, std::initializer_list<std::string> trigger)
+UdevOutcome Apply(const std::string& what, std::initializer_list<std::string> trigger)
 {
     if (Udevadm({"control", "--reload"}) != 0)
         return Fail("udev did not reload its rules: " + what);
     if (Udevadm(trigger) != 0)
         return Fail("udev did not announce the port again: " + what);
-    printf("%s\n", what.c_str());
-    return 0;
+    return {true, what};
 }
 
-int Install(const std::string& port)
+}  // namespace
+
+UdevOutcome InstallUdevRule(const std::string& port)
 {
     if (!CheckPort(port))
-        return 1;
+        return Fail("");
     std::string out;
     if (!qrvadmin::RunOutput({qrv::SysPath(kUdevadm), "info", "--query=property", "--name=" + port}, out))
         return Fail("udev knows no device " + port);
@@ -78,20 +78,16 @@ int Install(const std::string& port)
     return Apply(port + " is /dev/kinetrope", {"trigger", "--action=add", port});
 }
 
-int Remove()
+UdevOutcome RemoveUdevRule()
 {
     const std::string path = qrv::SysPath(kUdevRule);
-    if (access(path.c_str(), F_OK) != 0) {
-        printf("There is no rule for the Kinetrope's port\n");
-        return 0;
-    }
+    if (access(path.c_str(), F_OK) != 0)
+        return {true, "There is no rule for the Kinetrope's port"};
     // The rule is kept beside, under a name udev does not read.
     if (rename(path.c_str(), (path + ".old").c_str()) != 0)
         return Fail("Could not remove " + std::string(kUdevRule));
     return Apply("/dev/kinetrope is gone", {"trigger", "--action=change", "--subsystem-match=tty"});
 }
-
-}  // namespace
 
 UdevProperties ParseUdevProperties(const std::string& text)
 {
@@ -135,7 +131,10 @@ std::string UdevRule(const std::string& port, const UdevProperties& p)
 
 int UdevCommand(const std::string& argument)
 {
-    return argument == "-remove" ? Remove() : Install(argument);
+    const UdevOutcome outcome = argument == "-remove" ? RemoveUdevRule() : InstallUdevRule(argument);
+    if (!outcome.text.empty())
+        fprintf(outcome.ok ? stdout : stderr, "%s\n", outcome.text.c_str());
+    return outcome.ok ? 0 : 1;
 }
 
 }  // namespace ktc

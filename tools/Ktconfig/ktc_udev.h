@@ -18,7 +18,23 @@ UdevProperties ParseUdevProperties(const std::string& text);
 // properties say neither.
 std::string UdevRule(const std::string& port, const UdevProperties& properties);
 
-// "Ktconfig udev <port>" and "Ktconfig udev -remove": the exit status.
+// What writing or taking away the rule came to. The text tells the user
+// what was done or why not; it is empty when the user was already told
+// through the front (a refused port name).
+struct UdevOutcome {
+    bool ok;
+    std::string text;
+};
+
+// Writes the rule for the port (the old copy kept beside), then udev reloads
+// its rules and announces the port again.
+UdevOutcome InstallUdevRule(const std::string& port);
+// Takes the rule away (kept beside, under a name udev does not read) and
+// has udev announce the serial ports again.
+UdevOutcome RemoveUdevRule();
+
+// "Ktconfig udev <port>" and "Ktconfig udev -remove": the outcome on
+// standard output, or on standard error when it failed; the exit status.
 int UdevCommand(const std::string& argument);
 
 }  // namespace ktc
