@@ -1,7 +1,6 @@
 #include "mainloop.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <unistd.h>
 #include <sys/select.h>
@@ -13,6 +12,7 @@
 #include "udctl.h"
 #include "uifilter.h"
 #include "uihooks.h"
+#include "xttimer.h"
 
 namespace {
 
@@ -47,12 +47,11 @@ void Dispatch(UdEvent* ev)
         UdCtlSendEvent(ev);
 }
 
-// One packet from the line; false when no whole packet was there.
-bool ServePacket()
+// One packet from the line.
+void ServePacket()
 {
-    int rc = UdDevParse(&event);
-    if (rc != UD_EVENT_READY)
-        return rc == UD_NO_EVENT;
+    if (UdDevParse(&event) != UD_EVENT_READY)
+        return;
     switch (event.kind) {
     case UD_EVENT_BUTTON:
         if (devInfo.type == UD_TYPE_K520)
@@ -67,14 +66,17 @@ bool ServePacket()
     default:
         break;  // device texts and anything unknown
     }
-    return true;
 }
 
-// The packets that have come since the last round, so that a slow round
-// does not leave the line behind.
+// The line hands over a packet a read: one read when select found it
+// readable, then the packets that read brought along, so that a slow round
+// does not leave the line behind. A read that would find nothing is not made.
 void ServeDevice()
 {
-    for (int n = 0; n < kPacketsPerRound && ServePacket() && !UdDevLineLost(); n++) {
+    for (int n = 0; n < kPacketsPerRound; n++) {
+        ServePacket();
+        if (UdDevLineLost() || !UdDevPacketWaiting())
+            return;
     }
 }
 
@@ -117,18 +119,32 @@ void ReopenDevice()
     UdUiFilter(&event);
 }
 
+bool TimerDue(XtAppContext app)
+{
+    timeval left;
+    return XtNextTimerIn(app, &left) && !timerisset(&left);
+}
+
 // Client messages go to the client-message translator, everything else to
-// the panel. Timers and other toolkit input are served too, so that a
-// pending timer never leaves the loop waiting in XPeekEvent. Events already
-// read are served before more are read from the connection. true when
-// input is left for the next round.
-bool ServeX(UdUiInfo* ui)
+// the panel; timers that are due are served too. Events already read are
+// served first; the connection is read once, and only when select found it
+// readable: a read after every event would find nothing.
+void ServeX(UdUiInfo* ui, bool readable)
 {
     const auto until = Clock::now() + kXTimePerRound;
     for (int served = 0; served < kXEventsPerRound && Clock::now() < until; served++) {
-        XtInputMask pending = XQLength(ui->display) > 0 ? XtIMXEvent : XtAppPending(ui->appContext);
+        XtInputMask pending = 0;
+        if (XQLength(ui->display) > 0) {
+            pending = XtIMXEvent;
+        } else if (readable) {
+            readable = false;
+            if (XEventsQueued(ui->display, QueuedAfterReading) > 0)
+                pending = XtIMXEvent;
+        }
+        if (!pending && TimerDue(ui->appContext))
+            pending = XtIMTimer;
         if (!pending)
-            return false;
+            return;
         if (!(pending & XtIMXEvent)) {
             XtAppProcessEvent(ui->appContext, pending);
             continue;
@@ -140,17 +156,62 @@ bool ServeX(UdUiInfo* ui)
         else
             uiHooks.serviceRequest(ui->appContext);
     }
-    return true;
 }
 
-// Requests of applications, a bounded number a round like the panel's events.
-bool ServeRequests()
+// Requests of applications, a bounded number a round like the panel's
+// events: those already read, and the connection read once when select
+// found it readable.
+void ServeRequests(bool readable)
 {
     const auto until = Clock::now() + kXTimePerRound;
-    for (int served = 0; served < kXEventsPerRound && Clock::now() < until; served++)
+    for (int served = 0; served < kXEventsPerRound && Clock::now() < until; served++) {
+        if (!UdTransRequestWaitingXcm()) {
+            if (!readable)
+                return;
+            readable = false;
+        }
         if (!UdTransServeRequestXcm())
-            return false;
-    return UdTransRequestWaitingXcm();
+            return;
+    }
+}
+
+// Input already read from a connection or the line does not make its
+// descriptor readable: the next round must not wait for it.
+bool InputHeld(UdUiInfo* ui, int devfd)
+{
+    return XQLength(ui->display) > 0 || UdTransRequestWaitingXcm() || (devfd >= 0 && UdDevPacketWaiting()) ||
+           TimerDue(ui->appContext);
+}
+
+// How long select may wait: not at all while input is held, a moment while
+// commands wait for the line, until the toolkit's next timer or the next
+// look for a lost device; otherwise (nullptr) until something comes.
+timeval* Timeout(UdUiInfo* ui, int devfd, timeval& timeout)
+{
+    if (InputHeld(ui, devfd)) {
+        timeout = {0, 0};
+        return &timeout;
+    }
+    bool bounded = false;
+    if (devfd >= 0 && UdComPending() > 0) {
+        timeout = {0, kLinePollMicroseconds};
+        bounded = true;
+    }
+    if (deviceLost) {
+        auto wait = std::max(Clock::duration::zero(), nextReopen - Clock::now());
+        auto us = std::chrono::duration_cast<std::chrono::microseconds>(wait).count() + 1;
+        timeval reopen{static_cast<time_t>(us / 1000000), static_cast<suseconds_t>(us % 1000000)};
+        if (!bounded || timercmp(&reopen, &timeout, <))
+            timeout = reopen;
+        bounded = true;
+    }
+    timeval timer;
+    if (XtNextTimerIn(ui->appContext, &timer)) {
+        if (!bounded || timercmp(&timer, &timeout, <))
+            timeout = timer;
+        bounded = true;
+    }
+    return bounded ? &timeout : nullptr;
 }
 
 // Commands for the device wait while its line is backed up; beyond the
@@ -171,7 +232,6 @@ void RunMainLoop(UdUiInfo* ui, int xfd)
 {
     UdComQueueWrites(1);
     const int panelfd = ConnectionNumber(ui->display);
-    bool morePending = false;
     for (;;) {
         if (deviceLost)
             ReopenDevice();
@@ -182,25 +242,23 @@ void RunMainLoop(UdUiInfo* ui, int xfd)
         FD_SET(panelfd, &readSet);
         if (devfd >= 0)
             FD_SET(devfd, &readSet);
-        // X input already read from a connection does not make it readable;
-        // commands for the device go out as the line's speed allows.
-        timeval timeout{1, 0};
-        if (morePending)
-            timeout = {0, 0};
-        else if (devfd >= 0 && UdComPending() > 0)
-            timeout = {0, kLinePollMicroseconds};
-        int ready = select(std::max({devfd, xfd, panelfd}) + 1, &readSet, nullptr, nullptr, &timeout);
-        if (ready < 0 && errno != EINTR)
+        // What the panel drew goes out before the loop sleeps, as the
+        // toolkit's own wait would send it.
+        XFlush(ui->display);
+        timeval timeout;
+        int ready = select(std::max({devfd, xfd, panelfd}) + 1, &readSet, nullptr, nullptr,
+                           Timeout(ui, devfd, timeout));
+        if (ready <= 0)
             FD_ZERO(&readSet);
         if (devfd >= 0 && UdComPending() > 0)
             UdComFlush();
-        if (ready > 0 && devfd >= 0 && FD_ISSET(devfd, &readSet)) {
+        if (devfd >= 0 && (FD_ISSET(devfd, &readSet) || UdDevPacketWaiting())) {
             ServeDevice();
             if (UdDevLineLost())
                 LoseDevice();
         }
-        morePending = ServeRequests();
-        morePending = ServeX(ui) || morePending;
+        ServeRequests(FD_ISSET(xfd, &readSet));
+        ServeX(ui, FD_ISSET(panelfd, &readSet));
         ReportDroppedCommands();
     }
 }

@@ -130,3 +130,7 @@ int UdDevGetInfo(void* record);
 // 1 when the open device's line has hung up or failed: the caller closes the
 // device and may open it again later.
 int UdDevLineLost();
+
+// 1 when a whole packet has already been read from the line and waits to be
+// parsed: the line's descriptor does not show it.
+int UdDevPacketWaiting();

@@ -178,13 +178,35 @@ int UdDevFrame(UdDevModule* m, const unsigned char* in, int count, UdEvent* ev, 
     return FrameOne(m, ev, handler);
 }
 
+namespace {
+
+// The module whose line was read last: only one device is open at a time.
+const UdDevModule* receiving = nullptr;
+
+bool WholePacketHeld(const UdDevModule* m)
+{
+    return m->devData.fd != -1 && std::memchr(m->recv, '\r', static_cast<size_t>(m->recvCount)) != nullptr;
+}
+
+}  // namespace
+
 int UdDevReceive(UdDevModule* m, UdEvent* ev, UdDevPacketHandler handler)
 {
     if (m->devData.fd == -1)
         return UD_DEVICE_ERROR;
+    receiving = m;
+    // A packet already held is framed without reading the line: a read would
+    // find nothing more, or only the start of the next packet.
     unsigned char chunk[UD_READ_CHUNK];
+    if (WholePacketHeld(m))
+        return UdDevFrame(m, chunk, 0, ev, handler);
     int n = UdComRead(&m->devData, chunk, sizeof chunk);
     return UdDevFrame(m, chunk, n > 0 ? n : 0, ev, handler);
+}
+
+int UdDevPacketWaiting()
+{
+    return receiving && WholePacketHeld(receiving);
 }
 
 int UdDevReadReply(UdDevModule* m, UdDevReply& reply)

@@ -80,6 +80,21 @@ TEST_F(DeviceDaemonTest, OpensTheDeviceAndBeeps)
     EXPECT_TRUE(daemon->running());
 }
 
+// Nothing wakes the daemon while the device is quiet and no one asks for
+// anything: its select waits without a timeout, before and after serving.
+TEST_F(DeviceDaemonTest, QuietDeviceLetsTheDaemonSleep)
+{
+    Ktsim sim(home, "K520");
+    auto daemon = Start(sim, {"-debug"});
+    ASSERT_TRUE(sim.waitReceived("BCcCcA\r")) << daemon->err();
+    EXPECT_TRUE(WaitFor([&] { return SleepsUntilInput(BlockedIn(daemon->pid())); })) << daemon->err();
+
+    sim.play("rest\nrest\n");
+    ASSERT_TRUE(WaitFor([&] { return daemon->err().find("UdDev: Unknown packetD") != std::string::npos; }));
+    EXPECT_TRUE(WaitFor([&] { return SleepsUntilInput(BlockedIn(daemon->pid())); }));
+    EXPECT_TRUE(daemon->running());
+}
+
 TEST_F(DeviceDaemonTest, LostDeviceIsLookedForAgain)
 {
     auto sim = std::make_unique<Ktsim>(home, "K520");
@@ -95,6 +110,7 @@ TEST_F(DeviceDaemonTest, LostDeviceIsLookedForAgain)
     // It waits on its X connections alone, and does not spin.
     Blocked b = BlockedIn(daemon->pid());
     EXPECT_EQ(b.arg0, static_cast<unsigned long>(SocketFds(daemon->pid()).back() + 1));
+    EXPECT_NE(b.arg4, 0u) << "a timeout, to look for the device again";
     long before = CpuTicks(daemon->pid());
     std::this_thread::sleep_for(1s);  // a measuring window, not a synchronisation
     long used = CpuTicks(daemon->pid()) - before;

@@ -22,12 +22,19 @@ Blocked BlockedIn(pid_t pid)
 {
     std::istringstream in(ReadFile(Proc(pid, "syscall")));
     Blocked b;
-    std::string a0, a1;
+    std::string a0, a1, a2, a3, a4;
     if (in >> b.call >> a0 >> a1) {
         b.arg0 = std::stoul(a0, nullptr, 16);
         b.arg1 = std::stoul(a1, nullptr, 16);
     }
+    if (in >> a2 >> a3 >> a4)
+        b.arg4 = std::stoul(a4, nullptr, 16);
     return b;
+}
+
+bool SleepsUntilInput(const Blocked& b)
+{
+    return InSelect(b) && b.arg4 == 0;
 }
 
 bool InSelect(const Blocked& b)

@@ -12,15 +12,19 @@
 
 namespace qrvtest {
 
-// The system call a process is blocked in, and its first two arguments.
+// The system call a process is blocked in, its first two arguments and its
+// fifth (select's timeout).
 struct Blocked {
     long call = -1;
-    unsigned long arg0 = 0, arg1 = 0;
+    unsigned long arg0 = 0, arg1 = 0, arg4 = 0;
 };
 Blocked BlockedIn(pid_t pid);
 
 // Blocked in select or pselect6.
 bool InSelect(const Blocked& b);
+
+// Blocked in select without a timeout: nothing wakes it but input.
+bool SleepsUntilInput(const Blocked& b);
 
 // Waits until the program sits in its loop's select; false if it ended.
 bool WaitInLoop(Process& p, Millis timeout = 20s);

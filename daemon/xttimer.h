@@ -1,0 +1,18 @@
+// When the toolkit's next timer is due, so that the main loop can sleep in
+// its own select until then and no longer.
+#pragma once
+
+#include <X11/Intrinsic.h>
+#include <sys/time.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+// 1 and the time left until the application's earliest timer (zero when it
+// is due) if it has one; 0 when it has none.
+int XtNextTimerIn(XtAppContext app, struct timeval* left);
+
+#ifdef __cplusplus
+}
+#endif
