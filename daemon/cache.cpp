@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <new>
+#include <X11/Xlib-xcb.h>
 
 #include "udctl.h"
 
@@ -30,11 +32,15 @@ bool IsPanel(Window w)
     return w != 0 && w == udCtlData.panelWindow;
 }
 
+// Asked for every event, so through the connection's own protocol library:
+// one request and its reply, without the reads of the event queue that the
+// higher-level call adds before and after. 0 when the server did not answer.
 Window FocusWindow()
 {
-    Window focus = 0;
-    int revert = 0;
-    XGetInputFocus(udCtlData.display, &focus, &revert);
+    xcb_connection_t* c = XGetXCBConnection(udCtlData.display);
+    xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    Window focus = reply ? reply->focus : 0;
+    free(reply);
     return focus;
 }
 
