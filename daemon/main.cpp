@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <unistd.h>
 
+#include "context.h"
 #include "cmdline.h"
 #include "journal.h"
 #include "mainloop.h"
@@ -62,16 +63,15 @@ int main(int argc, char** argv)
         InittabStartup();
     else
         CommandLineStartup();
-    UdCtlLogf("UdCtl: Home directory: %s", udCtlData.homeDir);
+    UdCtlLogf("UdCtl: Home directory: %s", daemonContext.homeDir);
 
     const int version[2] = {kVersionMajor, kVersionMinor};
-    snprintf(uiInfo.homeDir, sizeof uiInfo.homeDir, "%s", udCtlData.homeDir);
-    SetDisplayEnvironment(udCtlData.displayName);
+    SetDisplayEnvironment(daemonContext.displayName);
 
     UdUiInit(&ctlFuncs, version, &args, &uiInfo);
     CloseTrialConnection();
     if (!uiInfo.display)  // the display went away between the check and the panel's own connection
-        UdCtlFatal(1, nullptr, "No connection to Xserver %s - aborting", udCtlData.displayName);
+        UdCtlFatal(1, nullptr, "No connection to Xserver %s - aborting", daemonContext.displayName);
 
     startEvent.kind = UD_EVENT_HANDEDNESS;
     startEvent.value = devInfo.rightHanded;

@@ -10,6 +10,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "context.h"
 #include "notify.h"
 #include "portreason.h"
 #include "seat.h"
@@ -44,7 +45,7 @@ void StartupPause(int milliseconds)
 
 void SetHome(const char* dir)
 {
-    snprintf(udCtlData.homeDir, sizeof udCtlData.homeDir, "%s", dir);
+    snprintf(daemonContext.homeDir, sizeof daemonContext.homeDir, "%s", dir);
 }
 
 enum class Identity { Taken, Kept, Failed };
@@ -86,13 +87,13 @@ void CommandLineStartup()
         UdCtlFatal(UdComPortLocked() ? -1 : 1, PortFailureReason(devInfo.devicePath).c_str(),
                    "Could not open serial port %s", devInfo.devicePath);
     const char* display = getenv("DISPLAY");
-    udCtlData.displayName = display ? display : ":0";
+    daemonContext.displayName = display ? display : ":0";
 
-    UdCtlLogf("UdCtl: calling XOpenDisplay with display=%s\n", udCtlData.displayName);
-    bool answers = DisplayAnswers(udCtlData.displayName);
-    UdCtlLogf("UdCtl: called XOpenDisplay with display=%s\n", udCtlData.displayName);
+    UdCtlLogf("UdCtl: calling XOpenDisplay with display=%s\n", daemonContext.displayName);
+    bool answers = DisplayAnswers(daemonContext.displayName);
+    UdCtlLogf("UdCtl: called XOpenDisplay with display=%s\n", daemonContext.displayName);
     if (!answers)
-        UdCtlFatal(1, nullptr, "No connection to Xserver %s - aborting", udCtlData.displayName);
+        UdCtlFatal(1, nullptr, "No connection to Xserver %s - aborting", daemonContext.displayName);
     const char* home = getenv("HOME");
     SetHome(home ? home : "/");
 }
@@ -105,14 +106,14 @@ void InittabStartup()
     StartupPause(15000);
     while (UdDevOpen(&devInfo) != 0)
         StartupPause(3000);
-    udCtlData.displayName = ":0";
-    NotifyWaitingForUser(udCtlData.displayName);
+    daemonContext.displayName = ":0";
+    NotifyWaitingForUser(daemonContext.displayName);
     // Nobody may log in for a long time. Ending would only have init or the
     // unit start the daemon again, and the wait again: it says so once and
     // goes on waiting.
     for (int round = 0;; round++) {
         int adopted = SetXAuth();
-        if (DisplayAnswers(udCtlData.displayName) && adopted == 1) {
+        if (DisplayAnswers(daemonContext.displayName) && adopted == 1) {
             StartupPause(7000);
             return;
         }
@@ -125,7 +126,7 @@ void InittabStartup()
 
 int SetXAuth()
 {
-    const SeatUser seat = FindSeatUser(udCtlData.displayName);
+    const SeatUser seat = FindSeatUser(daemonContext.displayName);
     const std::string& user = seat.name;
     if (user.empty())
         return 0;
@@ -133,7 +134,7 @@ int SetXAuth()
     if (!pw)
         return 0;
     SetHome(pw->pw_dir);
-    setenv("HOME", udCtlData.homeDir, 1);
+    setenv("HOME", daemonContext.homeDir, 1);
     // The session's own cookie file, or the one in the user's home.
     if (seat.xauthority.empty())
         unsetenv("XAUTHORITY");

@@ -18,8 +18,6 @@ struct UdCtlData {
     int errorsEnabled;       // UdCtlErrorMessage writes
     int logToFile;           // both write to /tmp instead of standard error
     int multiDaemon;         // another running daemon is tolerated
-    char homeDir[128];
-    const char* displayName;
     Display* display;        // the panel's connection
     Window panelWindow;      // never a client application
     int startedByInit;

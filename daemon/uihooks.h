@@ -10,14 +10,13 @@
 #include "udctlfuncs.h"
 
 // The panel context record: the display connection, the toolkit's
-// application context, the panel's window and the home directory whose
-// files the panel reads. The main program fills homeDir; UdUiInit the rest.
+// application context and the panel's window, filled by UdUiInit. The home
+// directory whose files the panel reads is the daemon context's (context.h).
 struct UdUiInfo {
     Display* display;
     XtAppContext appContext;
     long reserved;          // unused by the daemon core
     Window panelWindow;     // 0 when there is no panel window
-    char homeDir[128];
 };
 
 struct UiHooks {

@@ -40,7 +40,7 @@ int DeviceClass(const UdCtlFuncs* funcs)
 
 // The panel record from scratch: flags at their defaults, then the options
 // of the daemon's own command line.
-void SetUpPanelRecord(const UdCtlFuncs* funcs, UdArgs* args, const UdUiInfo* info)
+void SetUpPanelRecord(const UdCtlFuncs* funcs, UdArgs* args)
 {
     UdUi_Data& u = UdUi_data;
     ShapingReset();
@@ -54,7 +54,6 @@ void SetUpPanelRecord(const UdCtlFuncs* funcs, UdArgs* args, const UdUiInfo* inf
     UdUi_DefaultFlags();
     if (args)
         uiParseCommandArgs(args->argc, args->argv);
-    snprintf(u.homeDir, sizeof u.homeDir, "%s", info->homeDir);
     if (funcs)
         shaping.ctlFunc = *funcs;
     shaping.deviceClass = DeviceClass(funcs);
@@ -110,7 +109,7 @@ void BuildPanel()
 int UdUiInit(const UdCtlFuncs* funcs, const int*, UdArgs* args, UdUiInfo* info)
 {
     UdUiInstallHooks();
-    SetUpPanelRecord(funcs, args, info);
+    SetUpPanelRecord(funcs, args);
     if (!OpenToolkit(args))
         return 1;
     UdUi_Data& u = UdUi_data;

@@ -50,7 +50,6 @@ inline constexpr int UI_NUM_COLORS = 8;
 
 
 struct UdUi_Data {
-    char homeDir[128];
     char installDir[256];       // the installation directory as this process opens it
     char systemConfigDir[300];  // its shipped configurations
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "builtins.h"
+#include "context.h"
 #include "qrvxm.h"
 #include "uidata.h"
 #include "uidebug.h"
@@ -494,7 +495,7 @@ void UiKtResetAppPulldown()
 {
     if (!U().bigForm)
         return;
-    UiKt_GetConfigFiles(&configList, U().homeDir, 0);
+    UiKt_GetConfigFiles(&configList, daemonContext.homeDir, 0);
     int selected = configList.numFiles;  // the last entry when none matches
     for (int i = 0; i < configList.numFiles; i++)
         if (strcmp(configList.names[i], shaping.config.appName) == 0) {

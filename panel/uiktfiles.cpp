@@ -8,6 +8,7 @@
 #include <dirent.h>
 #include <unistd.h>
 
+#include "context.h"
 #include "sysroot.h"
 #include "tlsave.h"
 #include "tltoken.h"
@@ -68,7 +69,7 @@ void Append(UdUi_ConfigFileList* list, const char* path, const std::string& name
 
 std::string UiKt_UserDir()
 {
-    return std::string(UdUi_data.homeDir) + "/.qorvane";
+    return std::string(daemonContext.homeDir) + "/.qorvane";
 }
 
 void UiKt_FreeConfigFiles(UdUi_ConfigFileList* list)
@@ -174,7 +175,7 @@ int UiKt_GetConfigFiles(UdUi_ConfigFileList* list, const char* home, int which)
 
 void UdInitGetCurrentConfig(char* buffer, int size)
 {
-    const std::string user = std::string(UdUi_data.homeDir) + kCurrentFile;
+    const std::string user = std::string(daemonContext.homeDir) + kCurrentFile;
     const std::string system = qrv::SysPath(std::string(qrv::kInstallDir) + kCurrentFile);
     FILE* f = TlOpenText(user.c_str());
     if (!f)
@@ -193,7 +194,7 @@ void UdInitGetCurrentConfig(char* buffer, int size)
 
 int UdInitSetCurrentConfig(const char* name)
 {
-    const std::string path = std::string(UdUi_data.homeDir) + kCurrentFile;
+    const std::string path = std::string(daemonContext.homeDir) + kCurrentFile;
     if (TlSaveFile(path.c_str(), name) != TL_OK) {
         UiShowMessage(TEXT_QRVRCFAIL);  // "Could not open user's .qrvrc file for writing."
         return 1;

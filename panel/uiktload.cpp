@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "builtins.h"
+#include "context.h"
 #include "tlfilter.h"
 #include "uidata.h"
 #include "uidialogs.h"
@@ -61,7 +62,7 @@ int ReadWithFallback(int index, bool tellUser)
     int rc = Read(index);
     if (rc == TL_OK)
         return index;
-    if (UiKt_GetConfigFiles(&configList, UdUi_data.homeDir, 0) >= 0 && configList.numFiles > 0) {
+    if (UiKt_GetConfigFiles(&configList, daemonContext.homeDir, 0) >= 0 && configList.numFiles > 0) {
         if (tellUser)
             UiShowMessage(TEXT_READ_FAILED);  // "Unable to read configuration file, defaulting to first available."
         rc = Read(0);
@@ -215,8 +216,7 @@ void UiKtChangeApp(int index)
 
 int UiKtLoadStartupConfig()
 {
-    UdUi_Data& u = UdUi_data;
-    const int index = UiKt_GetConfigFiles(&configList, u.homeDir, 0);
+    const int index = UiKt_GetConfigFiles(&configList, daemonContext.homeDir, 0);
     if (index < 0) {
         UseBuiltInDefault();
         return 0;

@@ -7,6 +7,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include "context.h"
 #include "tlwrite.h"
 #include "uidata.h"
 #include "uidebug.h"
@@ -67,7 +68,6 @@ int UiKt_GetFileName(const char* name, char* path, int size)
 
 void UiKt_SaveFile(const char* name, int overwrite)
 {
-    UdUi_Data& u = UdUi_data;
     TlConfig& c = shaping.config;
     const bool listed = Listed(name) >= 0;
     if (listed && !overwrite) {
@@ -117,7 +117,7 @@ void UiKt_SaveFile(const char* name, int overwrite)
     shaping.configModified = 0;
     if (remembered)
         c.appName[0] = '\0';  // .qrvrc names it now; otherwise the name stays here for the list to find
-    const int index = UiKt_GetConfigFiles(&configList, u.homeDir, 0);
+    const int index = UiKt_GetConfigFiles(&configList, daemonContext.homeDir, 0);
     if (index >= 0)
         snprintf(c.appName, sizeof c.appName, "%s", configList.names[index]);
     UiKtResetAppPulldown();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "context.h"
 #include "qrvxm.h"
 #include "uidata.h"
 #include "uikt.h"
@@ -33,7 +34,7 @@ UdUi_ConfigFileList userList;
 void ReadUserList()
 {
     std::string current = shaping.config.appName;
-    CurrentApp = UiKt_GetConfigFiles(&userList, UdUi_data.homeDir, 2);
+    CurrentApp = UiKt_GetConfigFiles(&userList, daemonContext.homeDir, 2);
     snprintf(shaping.config.appName, sizeof shaping.config.appName, "%s", current.c_str());
 }
 
@@ -100,7 +101,7 @@ void UiKtRmCon_DeleteCB(Widget, XtPointer, XtPointer)
             // The configuration in force is gone: "Any Application" takes its place.
             UdInitSetCurrentConfig(UdUi_data.strings[TEXT_ANYAPP]);
             shaping.config.appName[0] = '\0';
-            const int index = UiKt_GetConfigFiles(&configList, UdUi_data.homeDir, 0);
+            const int index = UiKt_GetConfigFiles(&configList, daemonContext.homeDir, 0);
             UiKtChangeApp(index);
         }
         UiKtResetAppPulldown();

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "context.h"
 #include "qrvversion.h"
 #include "screenshot.h"
 #include "uifilter.h"
@@ -106,7 +107,7 @@ bool PanelTest::Start(std::vector<std::string> options)
     argv.push_back(nullptr);
     static UdArgs args;
     args = {static_cast<int>(kept.size()), argv.data()};
-    snprintf(info.homeDir, sizeof info.homeDir, "%s", home.path().c_str());
+    snprintf(daemonContext.homeDir, sizeof daemonContext.homeDir, "%s", home.path().c_str());
     const int version[2] = {kVersionMajor, kVersionMinor};
     if (UdUiInit(&funcs, version, &args, &info) != 0)
         return false;

@@ -10,6 +10,7 @@
 #include <regex>
 #include <sys/stat.h>
 
+#include "context.h"
 #include "harness.h"
 #include "tltoken.h"
 #include "uidata.h"
@@ -71,7 +72,7 @@ struct ConfigFiles : ::testing::Test {
         UdUi_InitFlags();
         shaping.deviceClass = TL_DEVICE_K520XTR;
         shaping.ctlFunc.logMessage = Log;
-        snprintf(UdUi_data.homeDir, sizeof UdUi_data.homeDir, "%s", home.path().c_str());
+        snprintf(daemonContext.homeDir, sizeof daemonContext.homeDir, "%s", home.path().c_str());
         snprintf(UdUi_data.systemConfigDir, sizeof UdUi_data.systemConfigDir, "%s", SystemDir().c_str());
         setenv("QRV_SYSROOT", root.path().c_str(), 1);
         fs::create_directories(SystemDir());

@@ -15,6 +15,7 @@
 #include <unistd.h>
 #include <utmp.h>
 
+#include "context.h"
 #include "harness.h"
 #include "startup.h"
 #include "udctl.h"
@@ -94,7 +95,7 @@ TEST(SetXAuth, AdoptsTheConsoleUserCompletely)
                 return 3;  // root's group must not stay
         if (setuid(0) == 0)
             return 4;
-        if (home != udCtlData.homeDir || home != getenv("HOME"))
+        if (home != daemonContext.homeDir || home != getenv("HOME"))
             return 5;
         return 0;
     });
@@ -134,12 +135,12 @@ TEST(SetXAuth, DisplayLineWithoutAConsoleLine)
             [&](int adopted) {
                 if (adopted != c.adopted)
                     return 1;
-                if (adopted && (home != udCtlData.homeDir || getenv("XAUTHORITY")))
+                if (adopted && (home != daemonContext.homeDir || getenv("XAUTHORITY")))
                     return 2;
                 return 0;
             },
             [] {
-                udCtlData.displayName = ":0";
+                daemonContext.displayName = ":0";
                 setenv("XAUTHORITY", "/elsewhere/.Xauthority", 1);
             });
         EXPECT_EQ(rc, 0) << c.line;
@@ -157,7 +158,7 @@ TEST(SetXAuth, RootAtTheConsoleIsAdopted)
     int rc = InChild(root.path(), [&](int adopted) {
         if (adopted != 1)
             return 1;
-        return getuid() == 0 && geteuid() == 0 && getpwuid(0)->pw_dir == std::string(udCtlData.homeDir) ? 0 : 2;
+        return getuid() == 0 && geteuid() == 0 && getpwuid(0)->pw_dir == std::string(daemonContext.homeDir) ? 0 : 2;
     });
     EXPECT_EQ(rc, 0);
 }
