@@ -54,7 +54,11 @@ struct UdUi_Data {
     char systemConfigDir[300];  // its shipped configurations
 
     // Option flags (command line and the configuration's COMMAND_LINE);
-    // beepEnabled and rightHanded are the shaping record's.
+    // beepEnabled and rightHanded are the shaping record's. demoMode here
+    // only shows the Demo tab when the panel is built: it follows the
+    // panel's substring scan, which a loaded configuration repeats. Whether
+    // the daemon runs without a device is udCtlData.demoMode, set once by
+    // the daemon's own command line.
     int guiEnabled, panelMapped, demoMode, debugMode, customEnabled, catiaMode;
     int lpfkLabelsEnabled, lpfkLightsEnabled;
 
