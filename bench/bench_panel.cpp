@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "context.h"
 #include "harness.h"
 #include "qrvversion.h"
 #include "udui.h"
@@ -65,7 +66,7 @@ int main(int argc, char** argv)
     char* args[] = {name, nullptr};
     UdArgs udArgs{1, args};
     UdUiInfo info{};
-    snprintf(info.homeDir, sizeof info.homeDir, "%s", home.path().c_str());
+    snprintf(daemonContext.homeDir, sizeof daemonContext.homeDir, "%s", home.path().c_str());
     const int version[2] = {kVersionMajor, kVersionMinor};
     if (UdUiInit(&funcs, version, &udArgs, &info) != 0) {
         fprintf(stderr, "bench_panel: no panel\n");
