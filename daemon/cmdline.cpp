@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "context.h"
 #include "udctl.h"
-#include "uihooks.h"
 
 namespace {
 
@@ -41,20 +41,6 @@ constexpr OptionHelp kHelp[] = {
     {"-version, -v, --version ", {"Displays the daemon version and build numbers."}},
 };
 
-// Options that other modules read from the argument vector themselves.
-constexpr std::string_view kPassedOn[] = {
-    "-nb",   "-right", "-CATIA",   "-nocustom", "-nobeep", "-dial", "-nolpfklabels",
-    "-nolpfklights", "-left", "-norezero", "-curve245", "-V5", "-soft5080",
-};
-
-bool IsPassedOn(std::string_view arg)
-{
-    for (std::string_view o : kPassedOn)
-        if (arg == o)
-            return true;
-    return false;
-}
-
 void SetDevicePath(const char* tty)
 {
     if (tty[0] == '/')
@@ -88,25 +74,62 @@ void ShowUsage(const char* program)
     }
 }
 
+namespace {
+
+// The options that only switch something on; each is known by its exact
+// argument, never as a part of another one (a value such as "-cf my-demo.rc"
+// holds no "-demo").
+bool SwitchOption(std::string_view arg, DaemonOptions& o)
+{
+    if (arg == "-nb" || arg == "-soft5080")
+        o.noPanel = true;
+    else if (arg == "-right")
+        o.hand = ForcedHand::right;
+    else if (arg == "-left")
+        o.hand = o.hand == ForcedHand::right ? ForcedHand::right : ForcedHand::left;  // with both, right
+    else if (arg == "-CATIA" || arg == "-dial")
+        o.catia = true;
+    else if (arg == "-nocustom")
+        o.noCustom = true;
+    else if (arg == "-nobeep")
+        o.noBeep = true;
+    else if (arg == "-nolpfklabels")
+        o.noLpfkLabels = true;
+    else if (arg == "-nolpfklights")
+        o.noLpfkLights = true;
+    else if (arg == "-norezero")
+        o.device.noRezero = true;
+    else if (arg == "-curve245")
+        o.device.linearCurve = true;
+    else if (arg == "-V5")
+        o.version5 = true;
+    else
+        return false;
+    return true;
+}
+
+}  // namespace
+
 void ParseCmdLine(UdArgs* args)
 {
+    DaemonOptions& o = daemonContext.options;
     const int argc = args->argc;
     char** argv = args->argv;
     for (int i = 1; i < argc; i++) {
         const std::string_view arg = argv[i];
         const bool hasValue = i + 1 < argc;
         if (arg == "-demo") {
-            udCtlData.demoMode = 1;
+            o.demoMode = true;
         } else if (arg == "-require_supported_wm") {
-            udCtlData.requireKnownWM = 1;
+            o.requireKnownWM = true;
         } else if (arg == "-ug") {
-            uiHooks.setUnigraphics();
+            o.unigraphics = true;
         } else if (arg == "-hf") {
             if (!hasValue)
                 break;
-            uiHooks.setHelpFile(argv[++i]);
+            o.helpFile = argv[++i];
         } else if (arg == "-d" && hasValue) {
-            argv[i][0] = '\0';  // the panel's own option scan must not see it
+            argv[i][0] = '\0';  // the vector shows the option blanked, as it always has
             SetDevicePath(argv[++i]);
         } else if (arg == "-GL") {
             udCtlData.sendToFocus = 1;
@@ -115,14 +138,14 @@ void ParseCmdLine(UdArgs* args)
             udCtlData.cacheEnabled = 0;
             udCtlData.cacheChangeable = 0;
         } else if (arg == "-debug") {
-            udCtlData.debug = 1;
+            o.debug = true;
         } else if (arg == "-e") {
             udCtlData.errorsEnabled = 1;
         } else if (arg == "-E") {
             udCtlData.logToFile = 1;
             udCtlData.errorsEnabled = 1;
         } else if (arg == "-t") {
-            udCtlData.testMode = 1;
+            o.testMode = true;
         } else if (arg == "-r" && hasValue) {
             (void)atoi(argv[++i]);  // accepted for old inittab entries; not used
         } else if (arg == "-version" || arg == "-v" || arg == "--version") {
@@ -132,15 +155,17 @@ void ParseCmdLine(UdArgs* args)
         } else if (arg == "-local") {
             udCtlData.startedByInit = 0;
         } else if (arg == "-multidaemon") {
-            udCtlData.multiDaemon = 1;
+            o.multiDaemon = true;
         } else if (arg == "-help" || arg == "--help") {
             ShowUsage(argv[0]);
             exit(0);
         } else if (arg == "--oldold") {
             devInfo.tryFamilyA = 1;
-        } else if (IsPassedOn(arg)) {
-            // read by the panel, the device module or the client-message translator
+        } else if (SwitchOption(arg, o)) {
+            // noted in the record
         } else if (arg == "-cf") {
+            if (hasValue && !o.configName)
+                o.configName = argv[i + 1];  // the first one named, as ever
             if (hasValue)
                 i++;
         } else {

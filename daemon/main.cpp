@@ -57,7 +57,7 @@ int main(int argc, char** argv)
 
     UdArgs args{argc, argv};
     UdCtlInit(&args, &ctlFuncs);
-    UdDevInit(&ctlFuncs, nullptr, &args);
+    UdDevInit(&ctlFuncs, nullptr, &daemonContext.options.device);
 
     if (udCtlData.startedByInit == 1)
         InittabStartup();
@@ -88,14 +88,14 @@ int main(int argc, char** argv)
     if (udCtlData.dialMode == 1)
         UdTransInitDial();
 
-    if (udCtlData.requireKnownWM == 1 && WindowManagerIsRunning(udCtlData.display) == WM_NONE) {
+    if (daemonContext.options.requireKnownWM && WindowManagerIsRunning(udCtlData.display) == WM_NONE) {
         UdCtlLogMessage("Can't find a known window manager, exiting");
         exit(-1);
     }
-    if (!udCtlData.demoMode)
+    if (!daemonContext.options.demoMode)
         UdCtlBeep("CcCc");
 
-    if (udCtlData.demoMode)
+    if (daemonContext.options.demoMode)
         NotifyDemo();
     else
         NotifyServing(devInfo.model, devInfo.devicePath);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <sys/select.h>
 
+#include "context.h"
 #include "k520.h"
 #include "notify.h"
 #include "trans.h"
@@ -235,7 +236,7 @@ void RunMainLoop(UdUiInfo* ui, int xfd)
     for (;;) {
         if (deviceLost)
             ReopenDevice();
-        const int devfd = udCtlData.demoMode || deviceLost ? -1 : devInfo.fd;
+        const int devfd = daemonContext.options.demoMode || deviceLost ? -1 : devInfo.fd;
         fd_set readSet;
         FD_ZERO(&readSet);
         FD_SET(xfd, &readSet);

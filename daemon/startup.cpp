@@ -83,7 +83,7 @@ void InitSignalHandler()
 void CommandLineStartup()
 {
     UdComExitWhenLocked(0);  // a port held by another program is reported below
-    if (!udCtlData.demoMode && UdDevOpen(&devInfo) != 0)
+    if (!daemonContext.options.demoMode && UdDevOpen(&devInfo) != 0)
         UdCtlFatal(UdComPortLocked() ? -1 : 1, PortFailureReason(devInfo.devicePath).c_str(),
                    "Could not open serial port %s", devInfo.devicePath);
     const char* display = getenv("DISPLAY");

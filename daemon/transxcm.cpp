@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "cmdline.h"
+#include "context.h"
 #include "qrvxcm.h"
 #include "trans.h"
 #include "udctl.h"
@@ -347,12 +348,8 @@ int QRV_XcmErrHandler(Display* d, XErrorEvent* error)
 
 int UdTransInitXcm(const UdCtlFuncs* funcs, void*, UdArgs* args, UdUiInfo* info, int* word)
 {
-    for (int i = 1; args && i < args->argc; i++) {
-        if (std::strcmp(args->argv[i], "-V5") == 0)
-            enableVersion5 = 1;
-        else if (std::strcmp(args->argv[i], "-t") == 0)
-            showPackets = 1;
-    }
+    enableVersion5 = daemonContext.options.version5;
+    showPackets = daemonContext.options.testMode;
     display = info->display;
     ctlFunc = funcs;
     xcmDisplay = XOpenDisplay(DisplayString(display));

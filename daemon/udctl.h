@@ -6,22 +6,20 @@
 
 #include "uddev.h"
 
+// The control module's working state. What the command line said is in the
+// daemon context's options (context.h); the fields here that an option only
+// starts (-GL, -nocache, -e, -E, -local) the option scan writes directly.
 struct UdCtlData {
     int dialMode;            // events go to the dial translator
     int sendToFocus;         // with no client known: the focus window (1) or the one under the pointer (0)
     int cacheEnabled;        // remember the windows of client applications
     int sendToFocusLocked;   // UdCtlSetFlags may not change sendToFocus
     int cacheChangeable;     // UdCtlSetFlags may change cacheEnabled
-    int testMode;            // "-t"
-    int demoMode;            // run without a device
-    int debug;               // UdCtlLogMessage writes
     int errorsEnabled;       // UdCtlErrorMessage writes
     int logToFile;           // both write to /tmp instead of standard error
-    int multiDaemon;         // another running daemon is tolerated
     Display* display;        // the panel's connection
     Window panelWindow;      // never a client application
     int startedByInit;
-    int requireKnownWM;
 };
 
 extern UdCtlData udCtlData;

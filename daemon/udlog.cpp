@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "context.h"
 #include "journal.h"
 #include "udctl.h"
 
@@ -74,7 +75,7 @@ bool UdCtlAppendLogLine(const char* path, const char* text)
 
 const char* UdCtlLogMessage(const char* text)
 {
-    if (udCtlData.debug != 1)
+    if (!daemonContext.options.debug)
         return text;
     char primary[64], fallback[64];
     snprintf(primary, sizeof primary, "/tmp/ktrope.txt.%d", static_cast<int>(getpid()));
@@ -102,7 +103,7 @@ bool UdCtlLogsToJournal()
 
 void UdCtlLogf(const char* format, ...)
 {
-    if (udCtlData.debug != 1)
+    if (!daemonContext.options.debug)
         return;
     va_list ap;
     va_start(ap, format);

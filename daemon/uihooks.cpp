@@ -43,8 +43,6 @@ UiHooks UiNoHooks()
         .lpfkLights = Nothing,
         .logError = NothingText,
         .flush = Nothing,
-        .setUnigraphics = Nothing,
-        .setHelpFile = NothingText,
         .text = DefaultText,
     };
 }

@@ -51,9 +51,6 @@ struct UiHooks {
     void (*logError)(const char* text);
     // Sends what the panel has queued for the X server.
     void (*flush)();
-    // The command line's panel options: the Unigraphics colours, the help file.
-    void (*setUnigraphics)();
-    void (*setHelpFile)(const char* path);
     // Text number n of the texts table as the panel shows it.
     const char* (*text)(int n);
 };

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string_view>
 
+#include "context.h"
 #include "udctl.h"
 
 namespace {
@@ -40,7 +41,7 @@ void CheckDaemon()
     for (unsigned i = 0; i < count; i++) {
         if (!NamedDaemonWindow(display, children[i]))
             continue;
-        if (udCtlData.multiDaemon != 1)
+        if (!daemonContext.options.multiDaemon)
             UdCtlFatal(-1, nullptr, "There is another Qorvane daemon running");
         UdCtlErrorMessage("There is another Qorvane daemon running");
     }

@@ -13,10 +13,10 @@ UdDevFuncs devLibInfo{};
 
 }  // namespace
 
-int UdDevInit(const UdCtlFuncs* funcs, void* unused, UdArgs* args)
+int UdDevInit(const UdCtlFuncs* funcs, void* unused, const UdDevOptions* options)
 {
-    UdDevInitK520(funcs, unused, args);
-    UdDevInitK210(funcs, unused, args);
+    UdDevInitK520(funcs, unused, options);
+    UdDevInitK210(funcs, unused, options);
     return 0;
 }
 

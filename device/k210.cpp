@@ -130,7 +130,7 @@ int UdDevGetInfoK210(UdDevFamilyInfo* info)
     return 0;
 }
 
-int UdDevInitK210(const UdCtlFuncs* funcs, void*, UdArgs*)
+int UdDevInitK210(const UdCtlFuncs* funcs, void*, const UdDevOptions*)
 {
     UdDevModuleInit(m, funcs);
     return 0;

@@ -11,7 +11,7 @@ int UdDevResetK210();
 int UdDevBeepK210(const char* pattern);
 int UdDevRezeroK210();
 int UdDevOutOfBandK210(const UdEvent* ev);
-int UdDevInitK210(const UdCtlFuncs* funcs, void* unused, UdArgs* args);
+int UdDevInitK210(const UdCtlFuncs* funcs, void* unused, const UdDevOptions* options);
 int UdDevTermK210();
 int UdDevGetCurrentDeviceInfoK210(UdDevInfo* info);
 

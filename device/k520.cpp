@@ -125,17 +125,11 @@ int UdDevGetInfoK520(UdDevFamilyInfo* info)
     return 0;
 }
 
-int UdDevInitK520(const UdCtlFuncs* funcs, void*, UdArgs* args)
+int UdDevInitK520(const UdCtlFuncs* funcs, void*, const UdDevOptions* options)
 {
     UdDevModuleInit(m, funcs);
-    rezeroSwitch = 1;
-    cubicCurveSwitch = 1;
-    for (int i = 1; args && i < args->argc; i++) {
-        if (std::strcmp(args->argv[i], "-norezero") == 0)
-            rezeroSwitch = 0;
-        else if (std::strcmp(args->argv[i], "-curve245") == 0)
-            cubicCurveSwitch = 0;
-    }
+    rezeroSwitch = options && options->noRezero ? 0 : 1;
+    cubicCurveSwitch = options && options->linearCurve ? 0 : 1;
     return 0;
 }
 

@@ -13,7 +13,7 @@ int UdDevResetK520();
 int UdDevBeepK520(const char* pattern);
 int UdDevRezeroK520();
 int UdDevOutOfBandK520(const UdEvent* ev);
-int UdDevInitK520(const UdCtlFuncs* funcs, void* unused, UdArgs* args);
+int UdDevInitK520(const UdCtlFuncs* funcs, void* unused, const UdDevOptions* options);
 int UdDevTermK520();
 int UdDevGetCurrentDeviceInfoK520(UdDevInfo* info);
 

@@ -8,8 +8,9 @@
 struct UdEvent;
 struct UdDevInfo;
 
-// The program's argument count and vector, handed by pointer to every module
-// that reads options.
+// The program's argument count and vector. The daemon's option scan
+// (ParseCmdLine) is its only reader; the panel and the client-message
+// translator take the program's name from it for their windows.
 struct UdArgs {
     int argc;
     char** argv;

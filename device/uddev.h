@@ -98,6 +98,14 @@ struct UdDevFamilyInfo {
     char name[UD_NAME_SIZE];
 };
 
+// The daemon's options for the device families, all off by default:
+// "-norezero" sends the K520 "AD\r" (no automatic rezero), "-curve245"
+// leaves out "YC\r" (the device's linear interpolation stays).
+struct UdDevOptions {
+    bool noRezero;
+    bool linearCurve;
+};
+
 // The selected family's operations, in their fixed order.
 struct UdDevFuncs {
     int (*getInfo)(UdDevFamilyInfo*);
@@ -108,14 +116,15 @@ struct UdDevFuncs {
     int (*beep)(const char* pattern);
     int (*rezero)();
     int (*outOfBand)(const UdEvent*);
-    int (*init)(const UdCtlFuncs*, void*, UdArgs*);
+    int (*init)(const UdCtlFuncs*, void*, const UdDevOptions*);
     int (*term)();
     int (*getCurrentDeviceInfo)(UdDevInfo*);
 };
 
 // The front. Until a device has been opened every forwarding operation does
-// nothing and returns UD_DEVICE_ERROR.
-int UdDevInit(const UdCtlFuncs* funcs, void* unused, UdArgs* args);
+// nothing and returns UD_DEVICE_ERROR. UdDevInit hands the families the
+// services and the options (nullptr: all off).
+int UdDevInit(const UdCtlFuncs* funcs, void* unused, const UdDevOptions* options);
 int UdDevOpen(UdDevInfo* info);
 int UdDevParse(UdEvent* ev);
 int UdDevBeep(const char* pattern);

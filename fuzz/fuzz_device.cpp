@@ -48,10 +48,7 @@ void ThroughFamilies(const uint8_t* data, size_t size)
 {
     UdCtlFuncs funcs{};
     funcs.logMessage = IgnoreLog;
-    char name[] = "kinetroped";
-    char* argv[] = {name, nullptr};
-    UdArgs args{1, argv};
-    UdDevInit(&funcs, nullptr, &args);
+    UdDevInit(&funcs, nullptr, nullptr);
 
     FakeLineLoad(data, size);
     UdDevInfo info{};

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "context.h"
 #include "sysroot.h"
 #include "uddev.h"
 #include "uidata.h"
@@ -40,7 +41,7 @@ int DeviceClass(const UdCtlFuncs* funcs)
 
 // The panel record from scratch: flags at their defaults, then the options
 // of the daemon's own command line.
-void SetUpPanelRecord(const UdCtlFuncs* funcs, UdArgs* args)
+void SetUpPanelRecord(const UdCtlFuncs* funcs)
 {
     UdUi_Data& u = UdUi_data;
     ShapingReset();
@@ -52,8 +53,7 @@ void SetUpPanelRecord(const UdCtlFuncs* funcs, UdArgs* args)
     snprintf(u.systemConfigDir, sizeof u.systemConfigDir, "%s/Xdaemon/rc", install.c_str());
     TlInitConfigStructure(&shaping.config);
     UdUi_DefaultFlags();
-    if (args)
-        uiParseCommandArgs(args->argc, args->argv);
+    UdUi_ApplyDaemonOptions(daemonContext.options);
     if (funcs)
         shaping.ctlFunc = *funcs;
     shaping.deviceClass = DeviceClass(funcs);
@@ -109,7 +109,7 @@ void BuildPanel()
 int UdUiInit(const UdCtlFuncs* funcs, const int*, UdArgs* args, UdUiInfo* info)
 {
     UdUiInstallHooks();
-    SetUpPanelRecord(funcs, args);
+    SetUpPanelRecord(funcs);
     if (!OpenToolkit(args))
         return 1;
     UdUi_Data& u = UdUi_data;

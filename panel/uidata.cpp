@@ -7,7 +7,7 @@ void UdUi_DefaultFlags()
     UdUi_Data& u = UdUi_data;
     u.guiEnabled = 1;
     u.panelMapped = 0;
-    u.demoMode = 0;
+    u.showDemoTab = 0;
     u.debugMode = 0;
     u.customEnabled = 1;
     u.catiaMode = 0;

@@ -53,13 +53,16 @@ struct UdUi_Data {
     char installDir[256];       // the installation directory as this process opens it
     char systemConfigDir[300];  // its shipped configurations
 
-    // Option flags (command line and the configuration's COMMAND_LINE);
-    // beepEnabled and rightHanded are the shaping record's. demoMode here
-    // only shows the Demo tab when the panel is built: it follows the
-    // panel's substring scan, which a loaded configuration repeats. Whether
-    // the daemon runs without a device is udCtlData.demoMode, set once by
-    // the daemon's own command line.
-    int guiEnabled, panelMapped, demoMode, debugMode, customEnabled, catiaMode;
+    // Option flags: from the daemon's options at start-up
+    // (UdUi_ApplyDaemonOptions), then from a loaded configuration's
+    // COMMAND_LINE (UdUi_ParseCommandArgs, a substring scan stored files rely
+    // on). beepEnabled and rightHanded are the shaping record's.
+    // showDemoTab only shows the Demo tab when the panel is built: "-demo" on
+    // the command line or in the configuration read at start-up sets it.
+    // Whether the daemon runs without a device is the daemon's option alone
+    // (daemonContext.options.demoMode, context.h), which no configuration
+    // changes.
+    int guiEnabled, panelMapped, showDemoTab, debugMode, customEnabled, catiaMode;
     int lpfkLabelsEnabled, lpfkLightsEnabled;
 
     int activeScreen;

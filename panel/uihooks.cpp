@@ -128,8 +128,6 @@ void UdUiInstallHooks()
         .lpfkLights = UiLpfk_SetLights,
         .logError = UiDebugLogError,
         .flush = Flush,
-        .setUnigraphics = UdUi_setUnigraphics,
-        .setHelpFile = SetHelpFile,
         .text = Text,
     };
 }

@@ -179,7 +179,7 @@ Widget CreateTabRow(Widget big, const Tab (&row)[N], int initial)
 void CreateKtToggle(Widget big)
 {
     U().tabRow[0] = CreateTabRow(big, kDeviceTabs, UI_SCREEN_GENERAL);
-    if (U().demoMode)
+    if (U().showDemoTab)
         XtManageChild(tabs[UI_SCREEN_DEMO]);
     XtManageChild(U().tabRow[0]);
 }

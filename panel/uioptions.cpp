@@ -1,11 +1,13 @@
-// The scan of the daemon's command line, and of a configuration's
-// COMMAND_LINE value, for the panel's options: each is found as a substring
-// of the blank-joined argument text.
+// The panel's options: from the daemon's command line at start-up, and from
+// a configuration's COMMAND_LINE value, where each is found as a substring
+// of the text (stored configurations rely on it).
 #include "uioptions.h"
 
 #include <cstdio>
 #include <cstring>
 
+#include "context.h"
+#include "udui.h"
 #include "uidata.h"
 
 int FindSubstring(const char* needle, const char* text)
@@ -26,7 +28,7 @@ void UdUi_ParseCommandArgs(const char* text)
         UdUiSetOrientation = 1;
     }
     if (FindSubstring("-demo", text) >= 0) {
-        u.demoMode = 1;
+        u.showDemoTab = 1;
         shaping.beepEnabled = 0;
     }
     if (FindSubstring("-debug", text) >= 0)
@@ -51,20 +53,37 @@ void UdUi_ParseCommandArgs(const char* text)
     }
 }
 
-void uiParseCommandArgs(int argc, char** argv)
+void UdUi_ApplyDaemonOptions(const DaemonOptions& o)
 {
-    char joined[1024] = "";
-    size_t used = 0;
-    for (int i = 0; i < argc; i++) {
-        size_t n = strlen(argv[i]);
-        if (used + n + 1 >= sizeof joined)
-            break;  // arguments that do not fit are not scanned
-        memcpy(joined + used, argv[i], n);
-        joined[used + n] = ' ';
-        used += n + 1;
-        joined[used] = '\0';
+    UdUi_Data& u = UdUi_data;
+    if (o.hand != ForcedHand::none) {
+        shaping.rightHanded = o.hand == ForcedHand::right ? 1 : 0;
+        UdUiSetOrientation = 1;
     }
-    UdUi_ParseCommandArgs(joined);
+    if (o.demoMode) {
+        u.showDemoTab = 1;
+        shaping.beepEnabled = 0;
+    }
+    if (o.debug)
+        u.debugMode = 1;
+    if (o.noCustom)
+        u.customEnabled = 0;
+    if (o.noPanel)
+        u.guiEnabled = 0;
+    if (o.catia)
+        u.catiaMode = 1;
+    if (o.noBeep)
+        shaping.beepEnabled = 0;
+    if (o.noLpfkLabels)
+        u.lpfkLabelsEnabled = 0;
+    if (o.noLpfkLights)
+        u.lpfkLightsEnabled = 0;
+    if (o.configName)
+        snprintf(shaping.config.appName, sizeof shaping.config.appName, "%s", o.configName);
+    if (o.unigraphics)
+        UdUi_setUnigraphics();
+    if (o.helpFile)
+        SetHelpFile(o.helpFile);
 }
 
 void UdUi_InitFlags()

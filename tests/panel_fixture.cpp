@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "cmdline.h"
 #include "context.h"
 #include "qrvversion.h"
 #include "screenshot.h"
@@ -107,6 +108,7 @@ bool PanelTest::Start(std::vector<std::string> options)
     argv.push_back(nullptr);
     static UdArgs args;
     args = {static_cast<int>(kept.size()), argv.data()};
+    ParseCmdLine(&args);  // as the daemon does before it builds the panel
     snprintf(daemonContext.homeDir, sizeof daemonContext.homeDir, "%s", home.path().c_str());
     const int version[2] = {kVersionMajor, kVersionMinor};
     if (UdUiInit(&funcs, version, &args, &info) != 0)

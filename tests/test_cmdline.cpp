@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cmdline.h"
+#include "context.h"
 #include "udctl.h"
 
 namespace {
@@ -27,6 +28,7 @@ struct Argv {
 struct CmdLineTest : ::testing::Test {
     UdCtlData savedCtl = udCtlData;
     UdDevInfo savedDev = devInfo;
+    DaemonOptions savedOptions = daemonContext.options;
     void SetUp() override
     {
         snprintf(devInfo.devicePath, sizeof devInfo.devicePath, "/dev/kinetrope");
@@ -36,6 +38,7 @@ struct CmdLineTest : ::testing::Test {
     {
         udCtlData = savedCtl;
         devInfo = savedDev;
+        daemonContext.options = savedOptions;
     }
 };
 
@@ -52,7 +55,7 @@ TEST_F(CmdLineTest, DevicePathAndBlankedOption)
         Argv a({"-debug", "-d", c.tty, "-nb"});
         ParseCmdLine(&a.args);
         EXPECT_STREQ(devInfo.devicePath, c.path);
-        EXPECT_EQ(a[2], "") << "the panel must not see -d";
+        EXPECT_EQ(a[2], "") << "-d blanked in the vector";
         EXPECT_EQ(a[3], c.tty);
     }
 }
@@ -71,15 +74,15 @@ TEST_F(CmdLineTest, FlagsFromOptions)
             "-cf", "my.rc", "-V5", "-curve245", "-norezero", "-nb", "--oldold", "-hf", "help.txt", "-local"});
     udCtlData.startedByInit = 1;
     ParseCmdLine(&a.args);
-    EXPECT_EQ(udCtlData.demoMode, 1);
-    EXPECT_EQ(udCtlData.requireKnownWM, 1);
+    EXPECT_TRUE(daemonContext.options.demoMode);
+    EXPECT_TRUE(daemonContext.options.requireKnownWM);
     EXPECT_EQ(udCtlData.sendToFocus, 1);
     EXPECT_EQ(udCtlData.sendToFocusLocked, 1);
     EXPECT_EQ(udCtlData.cacheEnabled, 0);
     EXPECT_EQ(udCtlData.cacheChangeable, 0);
-    EXPECT_EQ(udCtlData.debug, 1);
-    EXPECT_EQ(udCtlData.testMode, 1);
-    EXPECT_EQ(udCtlData.multiDaemon, 1);
+    EXPECT_TRUE(daemonContext.options.debug);
+    EXPECT_TRUE(daemonContext.options.testMode);
+    EXPECT_TRUE(daemonContext.options.multiDaemon);
     EXPECT_EQ(udCtlData.logToFile, 1);
     EXPECT_EQ(udCtlData.errorsEnabled, 1);
     EXPECT_EQ(udCtlData.startedByInit, 0);

@@ -17,19 +17,6 @@ using namespace qrvtest;
 
 namespace {
 
-struct Args {
-    std::vector<std::string> strings{"kinetroped"};
-    std::vector<char*> ptrs;
-    UdArgs args{};
-    explicit Args(std::vector<std::string> more = {})
-    {
-        strings.insert(strings.end(), more.begin(), more.end());
-        for (std::string& s : strings)
-            ptrs.push_back(s.data());
-        args = {static_cast<int>(ptrs.size()), ptrs.data()};
-    }
-};
-
 // Reported events, parsing as the daemon does whenever the line is
 // readable, until the condition holds on them or the time is up.
 std::vector<UdEvent> ParsedEvents(int fd, int (*parse)(UdEvent*),
@@ -55,10 +42,9 @@ struct FamilyTest : ::testing::Test {
 
     void TearDown() override { UdDevClose(); }
 
-    int Open(const Ktsim& sim, int tryFamilyA = 1, std::vector<std::string> options = {})
+    int Open(const Ktsim& sim, int tryFamilyA = 1, UdDevOptions options = {})
     {
-        Args a(std::move(options));
-        UdDevInit(nullptr, nullptr, &a.args);
+        UdDevInit(nullptr, nullptr, &options);
         info = UdDevInfo{};
         info.fd = -1;
         info.tryFamilyA = tryFamilyA;
@@ -96,7 +82,7 @@ TEST_F(FamilyTest, K520IsFoundFirstAndInitialised)
 TEST_F(FamilyTest, K520InitialisationFollowsOptions)
 {
     Ktsim sim(dir, "K520");
-    ASSERT_EQ(Open(sim, 1, {"-norezero", "-curve245"}), 0);
+    ASSERT_EQ(Open(sim, 1, {.noRezero = true, .linearCurve = true}), 0);
     ASSERT_TRUE(sim.waitReceived("\"\r", 2));
     EXPECT_EQ(sim.received(), (std::vector<std::string>{"\"\r", "M\r", "AD\r", "\"\r"}));
 }
@@ -242,7 +228,7 @@ TEST_F(FamilyTest, K520HandednessSwitch)
 TEST_F(FamilyTest, PowerUpReinitialises)
 {
     Ktsim sim(dir, "K520");
-    ASSERT_EQ(Open(sim, 1, {"-norezero"}), 0);
+    ASSERT_EQ(Open(sim, 1, {.noRezero = true, .linearCurve = false}), 0);
     ASSERT_TRUE(sim.waitReceived("\"\r", 2));
     sim.play("powerup\nwait-init\nmotion 1 0 0 0 0 0\n");
     auto ev = Events(2);

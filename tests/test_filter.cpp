@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "cmdline.h"
+#include "context.h"
 #include "udui.h"
 #include "uidata.h"
 #include "uifilter.h"
@@ -285,9 +287,13 @@ TEST_F(FilterTest, HandednessUnlessFixed)
 TEST(Options, ScanAndConfigurationName)
 {
     UdUi_InitFlags();
+    const DaemonOptions saved = daemonContext.options;
     char a0[] = "kinetroped", a1[] = "-nb", a2[] = "-cf", a3[] = "MyApp", a4[] = "-CATIA";
     char* argv[] = {a0, a1, a2, a3, a4};
-    uiParseCommandArgs(5, argv);
+    UdArgs args{5, argv};
+    ParseCmdLine(&args);
+    UdUi_ApplyDaemonOptions(daemonContext.options);
+    daemonContext.options = saved;
     EXPECT_EQ(UdUi_data.guiEnabled, 0);
     EXPECT_EQ(UdUi_data.catiaMode, 1);
     EXPECT_STREQ(shaping.config.appName, "MyApp");

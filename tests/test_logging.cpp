@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "context.h"
 #include "harness.h"
 #include "udctl.h"
 
@@ -49,12 +50,17 @@ private:
 
 struct LoggingTest : ::testing::Test {
     UdCtlData saved = udCtlData;
-    void TearDown() override { udCtlData = saved; }
+    DaemonOptions savedOptions = daemonContext.options;
+    void TearDown() override
+    {
+        udCtlData = saved;
+        daemonContext.options = savedOptions;
+    }
 };
 
 TEST_F(LoggingTest, SilentUnlessSwitchedOn)
 {
-    udCtlData.debug = 0;
+    daemonContext.options.debug = false;
     udCtlData.errorsEnabled = 0;
     udCtlData.logToFile = 0;
     StderrCapture capture;
@@ -67,7 +73,7 @@ TEST_F(LoggingTest, SilentUnlessSwitchedOn)
 TEST_F(LoggingTest, EachRoutineHasItsSwitch)
 {
     udCtlData.logToFile = 0;
-    udCtlData.debug = 1;
+    daemonContext.options.debug = true;
     udCtlData.errorsEnabled = 0;
     {
         StderrCapture capture;
@@ -75,7 +81,7 @@ TEST_F(LoggingTest, EachRoutineHasItsSwitch)
         UdCtlErrorMessage("error");
         EXPECT_EQ(capture.text(), "message\n");
     }
-    udCtlData.debug = 0;
+    daemonContext.options.debug = false;
     udCtlData.errorsEnabled = 1;
     StderrCapture capture;
     UdCtlLogMessage("message");

@@ -175,7 +175,7 @@ TEST_F(PanelTest, ResourceFileReplacesTextsThatHaveAName)
 
 TEST_F(PanelTest, UnigraphicsColoursReplaceTheUsualOnes)
 {
-    UdUi_setUnigraphics();  // the daemon's option parser does this for -ug
+    UdUi_setUnigraphics();  // what the panel does at start-up for the daemon's -ug
     ASSERT_TRUE(Start());
     auto pixel = [&](const char* name) {
         XColor screen, exact;
@@ -271,7 +271,7 @@ TEST_P(Help, ShowsTheHelpFileOrTheVersion)
     if (c.ownFile) {
         WriteFile(files / "mine.txt", "My own help\n");
         options = {"-hf", files / "mine.txt"};
-        SetHelpFile(options[1].c_str());  // the daemon's option parser does this for -hf
+        SetHelpFile(options[1].c_str());  // what the panel does at start-up for the daemon's -hf
     }
     ASSERT_TRUE(Start(options));
     More();

@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 #include <cstdlib>
 
+#include "context.h"
 #include "harness.h"
 #include "startup.h"
 #include "udctl.h"
@@ -20,8 +21,9 @@ TEST(Startup, TrialConnectionStaysUntilThePanelHasItsOwn)
 {
     Xvfb x(true);
     UdCtlData saved = udCtlData;
+    const DaemonOptions savedOptions = daemonContext.options;
     setenv("DISPLAY", x.display().c_str(), 1);
-    udCtlData.demoMode = 1;
+    daemonContext.options.demoMode = true;
     CommandLineStartup();
 
     Display* panel = XOpenDisplay(x.display().c_str());
@@ -32,6 +34,7 @@ TEST(Startup, TrialConnectionStaysUntilThePanelHasItsOwn)
     EXPECT_EQ(w >> 21, 2u) << "the server reset between the trial connection and the panel's";
     XCloseDisplay(panel);
     udCtlData = saved;
+    daemonContext.options = savedOptions;
 }
 
 }  // namespace

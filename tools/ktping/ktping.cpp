@@ -50,8 +50,7 @@ int main(int argc, char** argv)
     }
 
     UdCtlFuncs funcs{};
-    UdArgs args{argc, argv};
-    UdDevInit(&funcs, nullptr, &args);
+    UdDevInit(&funcs, nullptr, nullptr);
     devInfo.fd = -1;
     devInfo.tryFamilyA = 1;
     if (UdDevOpen(&devInfo) != 0) {

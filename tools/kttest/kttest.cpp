@@ -148,8 +148,7 @@ int main(int argc, char** argv)
     fflush(stdout);
 
     UdCtlFuncs funcs{};  // no message slot: the device layer stays quiet
-    UdArgs args{argc, argv};
-    UdDevInit(&funcs, nullptr, &args);
+    UdDevInit(&funcs, nullptr, nullptr);
     devInfo.fd = -1;
     devInfo.tryFamilyA = 1;
     if (UdDevOpen(&devInfo) != 0) {
