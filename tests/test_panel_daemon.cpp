@@ -171,6 +171,26 @@ TEST_F(PanelDaemon, AConfigurationChosenFromThePulldownShapesTheNextEvent)
     EXPECT_EQ(Move({100, 200, 300, 400, 500, 600}), (std::vector<short>{0, 0, 0, 400, 500, 600}));
 }
 
+// A configuration's COMMAND_LINE sets the panel's options only: "-demo"
+// there never stops the daemon reading its device. The configuration (with
+// translations off, so that its being in force shows) is the one started with.
+TEST_F(PanelDaemon, DemoInAConfigurationLeavesTheDeviceServed)
+{
+    std::string text = ReadFile(std::string(QRV_SHIPPED_RC) + "/default.rc");
+    text.replace(text.find("\"Any Application\""), 17, "\"Demo Options\"");
+    text.replace(text.find("COMMAND_LINE = \"\""), 17, "COMMAND_LINE = \"-demo\"");
+    const std::string on = "HPFM_BEG_USER = { OFF, OFF, OFF,  ON,  ON,  ON,  ON,  ON,  ON,  ON,  ON }";
+    text.replace(text.find(on), on.size(), "HPFM_BEG_USER = { OFF, OFF, OFF, OFF,  ON, OFF, OFF, OFF,  ON,  ON,  ON }");
+    fs::create_directories(home / ".qorvane");
+    WriteFile(home / ".qorvane/demo.rc", text);
+    WriteFile(home / ".qrvrc", "Demo Options");
+
+    ASSERT_TRUE(Start()) << daemon->err();
+    ASSERT_TRUE(Handshake());
+    EXPECT_EQ(Move({100, 200, 300, 400, 500, 600}), (std::vector<short>{0, 0, 0, 400, 500, 600})) << daemon->err();
+    EXPECT_EQ(Move({1, 2, 3, 4, 5, 6}), (std::vector<short>{0, 0, 0, 4, 5, 6}));
+}
+
 // ---- the Sensitivity and Filters screen ----
 
 // The children of a window on view, in reading order: top to bottom, then
