@@ -9,8 +9,9 @@ struct UdEvent;
 struct UdDevInfo;
 
 // The program's argument count and vector. The daemon's option scan
-// (ParseCmdLine) is its only reader; the panel and the client-message
-// translator take the program's name from it for their windows.
+// (ParseCmdLine) is the only one that reads options from it; the panel
+// takes the program's name from it, the client-message translator the whole
+// vector for its window's command property (WM_COMMAND).
 struct UdArgs {
     int argc;
     char** argv;
