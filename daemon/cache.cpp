@@ -4,8 +4,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <new>
-#include <X11/Xlib-xcb.h>
-
+#include "eventconn.h"
 #include "udctl.h"
 
 CacheNode* QRV_cache = nullptr;
@@ -32,23 +31,6 @@ bool IsPanel(Window w)
     return w != 0 && w == udCtlData.panelWindow;
 }
 
-// Asked for every event, so through the connection's own protocol library:
-// one request and its reply, without the reads of the event queue that the
-// higher-level call adds before and after. 0 when the server did not answer.
-Window FocusWindow()
-{
-    xcb_connection_t* c = XGetXCBConnection(udCtlData.display);
-    xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
-    Window focus = reply ? reply->focus : 0;
-    free(reply);
-    return focus;
-}
-
-// The window whose existence is being checked, and whether the server said
-// it is gone.
-Window checking;
-bool checkedGone;
-
 // Checks allowed now: a bucket refilled with time.
 double checksLeft = kChecksAtOnce;
 std::chrono::steady_clock::time_point checksCounted;
@@ -63,21 +45,6 @@ bool MayCheck()
         return false;
     checksLeft -= 1;
     return true;
-}
-
-// Asks the server whether the window exists (one round trip).
-bool WindowExists(Window window)
-{
-    checking = window;
-    checkedGone = false;
-    XErrorHandler previous = XSetErrorHandler(CacheWindowErrHandler);
-    Window root;
-    int x, y;
-    unsigned width, height, border, depth;
-    XGetGeometry(udCtlData.display, window, &root, &x, &y, &width, &height, &border, &depth);
-    XSetErrorHandler(previous);
-    checking = 0;
-    return !checkedGone;
 }
 
 void DropZeroNodes()
@@ -149,7 +116,7 @@ int CacheAddWindow(Window window)
     if (CacheFindWindow(window))
         return 1;
     if (Length() >= kCacheBound) {
-        if (!MayCheck() || !WindowExists(window))
+        if (!MayCheck() || !EventConnWindowExists(window))
             return 0;
         DropLeastRecentlyUsed();
     }
@@ -182,18 +149,9 @@ void CacheUpdate(Window window)
     CacheAddWindow(window);
 }
 
-int CacheWindowErrHandler(Display*, XErrorEvent* error)
-{
-    // Errors of earlier requests can arrive during the check: only the
-    // checked window's own counts.
-    if (error->resourceid == checking)
-        checkedGone = true;
-    return 0;
-}
-
 void CacheWindowExists()
 {
-    if (!WindowExists(QRV_cache->window))
+    if (!EventConnWindowExists(QRV_cache->window))
         QRV_cache->window = 0;
 }
 
@@ -215,7 +173,10 @@ void CacheReleaseGrab()
 
 CacheDestination* CacheGetFocus()
 {
-    Window focus = FocusWindow();
+    // While a grab holds, whether its window still exists is asked in the
+    // focus query's round trip.
+    bool grabGone = false;
+    Window focus = EventConnFocus(grabWindow, &grabGone);
     if (focus != 0 && !IsPanel(focus))
         lastWindow = focus;
     destination = {focus};
@@ -224,8 +185,10 @@ CacheDestination* CacheGetFocus()
     if (grabWindow != 0 && (!CacheFindWindow(focus) || grabExclusive == 1)) {
         CacheAddWindow(grabWindow);
         CacheUpdate(grabWindow);
-        if (QRV_cache)
-            CacheWindowExists();
+        if (QRV_cache && QRV_cache->window == grabWindow && grabGone)
+            QRV_cache->window = 0;
+        else if (QRV_cache && QRV_cache->window != grabWindow)
+            CacheWindowExists();  // the grab's window could not be listed
         if (QRV_cache && QRV_cache->window == grabWindow) {
             destination = {grabWindow};
             return &destination;

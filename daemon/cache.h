@@ -33,8 +33,6 @@ CacheNode* CacheRemoveWindow(Window window);
 void CacheUpdate(Window window);
 // Sets the head's window to 0 if it no longer exists.
 void CacheWindowExists();
-// The X error handler during an existence check.
-int CacheWindowErrHandler(Display* display, XErrorEvent* error);
 
 void CacheHardGrab(Window window);
 void CacheSoftGrab(Window window);

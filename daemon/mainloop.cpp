@@ -6,6 +6,7 @@
 #include <sys/select.h>
 
 #include "context.h"
+#include "eventconn.h"
 #include "k520.h"
 #include "notify.h"
 #include "trans.h"
@@ -180,8 +181,8 @@ void ServeRequests(bool readable)
 // descriptor readable: the next round must not wait for it.
 bool InputHeld(UdUiInfo* ui, int devfd)
 {
-    return XQLength(ui->display) > 0 || UdTransRequestWaitingXcm() || (devfd >= 0 && UdDevPacketWaiting()) ||
-           TimerDue(ui->appContext);
+    return XQLength(ui->display) > 0 || UdTransRequestWaitingXcm() || EventConnWaiting() ||
+           (devfd >= 0 && UdDevPacketWaiting()) || TimerDue(ui->appContext);
 }
 
 // How long select may wait: not at all while input is held, a moment while
@@ -215,6 +216,20 @@ timeval* Timeout(UdUiInfo* ui, int devfd, timeval& timeout)
     return bounded ? &timeout : nullptr;
 }
 
+// What the panel drew goes out before the loop sleeps, as the toolkit's own
+// wait would send it. A flush also reads the connection (a call that finds
+// nothing, each round), so it is made only when the panel has made requests
+// since the last one: a round trip of its own may have left events read
+// but not yet queued, and the flush queues them.
+void FlushPanel(Display* display)
+{
+    static unsigned long flushedBefore = 0;  // the panel's next request number then
+    if (NextRequest(display) == flushedBefore)
+        return;
+    XFlush(display);
+    flushedBefore = NextRequest(display);
+}
+
 // Commands for the device wait while its line is backed up; beyond the
 // queue's room they are dropped, and said so once until the line catches up.
 void ReportDroppedCommands()
@@ -233,6 +248,8 @@ void RunMainLoop(UdUiInfo* ui, int xfd)
 {
     UdComQueueWrites(1);
     const int panelfd = ConnectionNumber(ui->display);
+    // Errors of the client messages sent to applications come back here.
+    const int eventfd = EventConnFd();
     for (;;) {
         if (deviceLost)
             ReopenDevice();
@@ -241,13 +258,13 @@ void RunMainLoop(UdUiInfo* ui, int xfd)
         FD_ZERO(&readSet);
         FD_SET(xfd, &readSet);
         FD_SET(panelfd, &readSet);
+        if (eventfd >= 0)
+            FD_SET(eventfd, &readSet);
         if (devfd >= 0)
             FD_SET(devfd, &readSet);
-        // What the panel drew goes out before the loop sleeps, as the
-        // toolkit's own wait would send it.
-        XFlush(ui->display);
+        FlushPanel(ui->display);
         timeval timeout;
-        int ready = select(std::max({devfd, xfd, panelfd}) + 1, &readSet, nullptr, nullptr,
+        int ready = select(std::max({devfd, xfd, panelfd, eventfd}) + 1, &readSet, nullptr, nullptr,
                            Timeout(ui, devfd, timeout));
         if (ready <= 0)
             FD_ZERO(&readSet);
@@ -258,6 +275,7 @@ void RunMainLoop(UdUiInfo* ui, int xfd)
             if (UdDevLineLost())
                 LoseDevice();
         }
+        EventConnServe(eventfd >= 0 && FD_ISSET(eventfd, &readSet));
         ServeRequests(FD_ISSET(xfd, &readSet));
         ServeX(ui, FD_ISSET(panelfd, &readSet));
         ReportDroppedCommands();

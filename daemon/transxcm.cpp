@@ -14,6 +14,7 @@
 
 #include "cmdline.h"
 #include "context.h"
+#include "eventconn.h"
 #include "qrvxcm.h"
 #include "trans.h"
 #include "udctl.h"
@@ -66,40 +67,44 @@ uint32_t DeriveMarking()
     return h ^ (week * 0x9E3779B9u);
 }
 
-void FillWindowHalves(XClientMessageEvent& m)
+// Client messages as they go on the wire: 20 bytes of data in 10 words
+// (format 16) or 20 characters (format 8).
+using Message = xcb_client_message_event_t;
+
+void FillWindowHalves(Message& m)
 {
-    m.data.s[0] = static_cast<short>((xcmWindow >> 16) & 0xFFFF);
-    m.data.s[1] = static_cast<short>(xcmWindow & 0xFFFF);
+    m.data.data16[0] = static_cast<uint16_t>((xcmWindow >> 16) & 0xFFFF);
+    m.data.data16[1] = static_cast<uint16_t>(xcmWindow & 0xFFFF);
 }
 
-XClientMessageEvent Message(Window window, Atom type, int format)
+Message MakeMessage(Window window, Atom type, int format)
 {
-    XClientMessageEvent m{};
-    m.type = ClientMessage;
-    m.display = display;
-    m.window = window;
-    m.message_type = type;
-    m.format = format;
+    Message m{};
+    m.response_type = XCB_CLIENT_MESSAGE;
+    m.format = static_cast<uint8_t>(format);
+    m.window = static_cast<xcb_window_t>(window);
+    m.type = static_cast<xcb_atom_t>(type);
     return m;
 }
 
-void Send(Window to, XClientMessageEvent& m, int which, const char* failure)
+// A word of a format-16 message as the applications read it: signed.
+int Word(const Message& m, int i)
 {
-    XEvent ev;
-    ev.xclient = m;
-    if (!XSendEvent(display, to, True, NoEventMask, &ev) && !sendFailed[which]) {
+    return static_cast<int16_t>(m.data.data16[i]);
+}
+
+// Through the event path's own connection, written at once.
+void Send(Window to, const Message& m, int which, const char* failure)
+{
+    if (!EventConnSend(to, m) && !sendFailed[which]) {
         sendFailed[which] = true;
         Log(failure, 0);
     }
-    XFlush(display);
 }
 
 Window CurrentFocus()
 {
-    Window focus = 0;
-    int revert;
-    XGetInputFocus(display, &focus, &revert);
-    return focus;
+    return EventConnFocus();
 }
 
 // The number of a button mask: its highest set bit, but 1 for bit 30 and 9
@@ -131,16 +136,16 @@ int16_t PeriodWord(int32_t period, unsigned sequence)
 
 int SendMotion(Window dest, const UdEvent* ev)
 {
-    XClientMessageEvent m = Message(dest ? dest : CurrentFocus(), motionAtom, 16);
+    Message m = MakeMessage(dest ? dest : CurrentFocus(), motionAtom, 16);
     FillWindowHalves(m);
     for (int i = 0; i < 6; i++)
-        m.data.s[2 + i] = static_cast<short>(ev->axes[i]);
-    m.data.s[8] = PeriodWord(ev->period, QRV_Xcm_event_cnt);
-    m.data.s[9] = static_cast<short>(QRV_Xcm_event_cnt);
+        m.data.data16[2 + i] = static_cast<uint16_t>(ev->axes[i]);
+    m.data.data16[8] = static_cast<uint16_t>(PeriodWord(ev->period, QRV_Xcm_event_cnt));
+    m.data.data16[9] = static_cast<uint16_t>(QRV_Xcm_event_cnt);
     QRV_Xcm_event_cnt = (QRV_Xcm_event_cnt + 1) % QRV_XCM_SEQUENCE_MODULUS;
     if (showPackets)
-        Log("UdTransXcm Motion: %d %d %d %d %d %d %d", m.data.s[2], m.data.s[3], m.data.s[4], m.data.s[5],
-            m.data.s[6], m.data.s[7], m.data.s[8]);
+        Log("UdTransXcm Motion: %d %d %d %d %d %d %d", Word(m, 2), Word(m, 3), Word(m, 4), Word(m, 5), Word(m, 6),
+            Word(m, 7), Word(m, 8));
     Send(dest, m, 0, "UdTransXcm: Motion XSendEvent failed = %d");
     return 0;
 }
@@ -149,9 +154,9 @@ int SendButton(Window dest, const UdEvent* ev)
 {
     const bool press = ev->pressed != 0;
     const int number = ButtonNumber(static_cast<uint32_t>(press ? ev->pressed : ev->released));
-    XClientMessageEvent m = Message(dest ? dest : CurrentFocus(), press ? pressAtom : releaseAtom, 16);
+    Message m = MakeMessage(dest ? dest : CurrentFocus(), press ? pressAtom : releaseAtom, 16);
     FillWindowHalves(m);
-    m.data.s[2] = static_cast<short>(number);
+    m.data.data16[2] = static_cast<uint16_t>(number);
     if (showPackets)
         Log(press ? "UdTransXcm: Button Press: %d" : "UdTransXcm: Button Release: %d", number);
     Send(dest, m, 1, "UdTransXcm: Button XSendEvent failed = %d");
@@ -163,9 +168,9 @@ void SendCommandText(Window window, std::string_view text)
 {
     for (size_t at = 0; at < text.size(); at += QRV_XCM_REPLY_CHARS) {
         std::string_view piece = text.substr(at, QRV_XCM_REPLY_CHARS);
-        XClientMessageEvent m = Message(window, passThruAtom, 8);
-        std::memcpy(m.data.b, piece.data(), piece.size());
-        m.data.b[piece.size()] = 0;
+        Message m = MakeMessage(window, passThruAtom, 8);
+        std::memcpy(m.data.data8, piece.data(), piece.size());
+        m.data.data8[piece.size()] = 0;
         if (showPackets)
             Log("UdTransXcm: Out Of Band: %.*s", static_cast<int>(piece.size()), piece.data());
         Send(window, m, 2, "UdTransXcm: OOB XSendEvent failed = %d");
@@ -354,6 +359,11 @@ int UdTransInitXcm(const UdCtlFuncs* funcs, void*, UdArgs* args, UdUiInfo* info,
     ctlFunc = funcs;
     xcmDisplay = XOpenDisplay(DisplayString(display));
     if (!xcmDisplay) {
+        UdCtlErrorMessage("UdTransXcm: Could not create a window");
+        sleep(30);
+        exit(1);
+    }
+    if (!EventConnOpen(DisplayString(display))) {
         UdCtlErrorMessage("UdTransXcm: Could not create a window");
         sleep(30);
         exit(1);

@@ -159,6 +159,30 @@ TEST_F(XcmTest, RequestsReachTheDevice)
     })) << daemon->err();
 }
 
+// The client that holds the device goes away in the middle of a stream:
+// the daemon notices, goes on serving the client with the focus, and says
+// nothing of it.
+TEST_F(XcmTest, GrabbingClientVanishesMidStream)
+{
+    Start({"-debug"});
+    Handshake();
+    auto grabber = std::make_unique<XClient>(x.display());
+    grabber->request("~hard");
+    ASSERT_TRUE(qrvtest::WaitFor([&] { return daemon->err().find("UdTransXcm: Hard Grab") != std::string::npos; }))
+        << daemon->err();
+    sim->play("wave 60 60\n");
+    const Atom motion = grabber->atom("KinetropeMotionEventType");
+    ASSERT_TRUE(grabber->collectUntil([&](auto& ms) {
+        return std::count_if(ms.begin(), ms.end(), [&](auto& m) { return m.message_type == motion; }) >= 10;
+    }));
+    const size_t before = Of("KinetropeMotionEventType").size();
+    EXPECT_EQ(before, 0u) << "the grab held the motion";
+    grabber.reset();  // its window goes with its connection
+    ASSERT_TRUE(WaitFor("KinetropeMotionEventType", 30)) << daemon->err();
+    EXPECT_TRUE(daemon->running());
+    EXPECT_EQ(daemon->err().find("X Error"), std::string::npos) << daemon->err();
+}
+
 // One client floods the daemon with requests: another still receives
 // motion all along, and the flood is worked through.
 TEST_F(XcmTest, FloodOfRequestsDoesNotStopMotion)
