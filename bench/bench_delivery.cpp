@@ -221,7 +221,7 @@ struct Receiver {
 
 // What one program costs for each event it delivers.
 struct Figures {
-    double calls = 0, cpu = 0, median = 0, p99 = 0;  // calls and seconds per event, seconds
+    double calls = 0, cpu = 0, switches = 0, median = 0, p99 = 0;  // per event; seconds
     std::map<std::string, long> byCall;
 };
 
@@ -249,11 +249,11 @@ std::map<int, double> SentBy(std::unique_ptr<Ktsim>& sim, const std::string& fil
     return sent;
 }
 
-// One program between a fresh ktsim and the client: first the system calls
-// of a stream at the line's rate, then processor time and latency of 1,000
-// packets at 200 a second (both unpaced by the baud rate, so that only the
-// program's own time is measured).
-Figures Measure(Carrier c, const Xvfb& x)
+// One program between a fresh ktsim and the client: with `countCalls`, first
+// the system calls of a stream at the line's rate; then processor time,
+// wake-ups and latency of 1,000 packets at 200 a second (both unpaced by the
+// baud rate, so that only the program's own time is measured).
+Figures Measure(Carrier c, const Xvfb& x, bool countCalls)
 {
     TempDir home;
     Receiver r(x);
@@ -270,8 +270,8 @@ Figures Measure(Carrier c, const Xvfb& x)
             throw std::runtime_error("no handshake reply");
     }
     Figures f;
-    const int slow = 600;
-    {
+    const int slow = countCalls ? 600 : 0;
+    if (countCalls) {
         SyscallCount count(program->pid());
         sim->play("stream " + std::to_string(slow) + " 60\n");
         const size_t got = r.Receive(slow).size();
@@ -280,9 +280,11 @@ Figures Measure(Carrier c, const Xvfb& x)
     }
     const int count = 1000;
     const long long before = CpuNanoseconds(program->pid());
+    const long switchesBefore = Switches(program->pid());
     sim->play("stream " + std::to_string(count) + " 200\n");
     auto received = r.Receive(count);
     const long long used = CpuNanoseconds(program->pid()) - before;
+    const long switches = Switches(program->pid()) - switchesBefore;
     auto sent = SentBy(sim, home / "sent");
     std::vector<double> latency;
     for (auto& [seq, at] : received)
@@ -290,12 +292,32 @@ Figures Measure(Carrier c, const Xvfb& x)
             latency.push_back(at - sent[seq]);
     if (latency.empty())
         throw std::runtime_error("nothing received");
-    f.cpu = static_cast<double>(used) / 1e9 / static_cast<double>(latency.size());
+    const double n = static_cast<double>(latency.size());
+    f.cpu = static_cast<double>(used) / 1e9 / n;
+    f.switches = static_cast<double>(switches) / n;
     f.median = Percentile(latency, 0.5);
     f.p99 = Percentile(latency, 0.99);
     if (latency.size() != static_cast<size_t>(count))
         printf("  %s: %zu of %d packets received\n", c == Carrier::Daemon ? "kinetroped" : "relay", latency.size(),
                count);
+    return f;
+}
+
+// The figures of several runs of one program: the system calls of the first,
+// the median of each of the others.
+Figures Median(const std::vector<Figures>& runs)
+{
+    Figures f = runs.front();
+    auto median = [&](double Figures::*field) {
+        std::vector<double> v;
+        for (const Figures& r : runs)
+            v.push_back(r.*field);
+        return Percentile(v, 0.5);
+    };
+    f.cpu = median(&Figures::cpu);
+    f.switches = median(&Figures::switches);
+    f.median = median(&Figures::median);
+    f.p99 = median(&Figures::p99);
     return f;
 }
 
@@ -342,9 +364,18 @@ void Idle(const Xvfb& x)
 void AgainstTheRelay()
 {
     Xvfb x;
-    const Figures d = Measure(Carrier::Daemon, x), r = Measure(Carrier::Relay, x);
-    printf("against the minimal relay (same ktsim, same client; 600 packets at 60/s for the calls, 1000 at 200/s "
-           "for the rest):\n");
+    // The machine's load changes from moment to moment: the two programs
+    // take turns, and each figure is the median of their runs.
+    constexpr int kRuns = 5;
+    std::vector<Figures> daemonRuns, relayRuns;
+    for (int i = 0; i < kRuns; i++) {
+        daemonRuns.push_back(Measure(Carrier::Daemon, x, i == 0));
+        relayRuns.push_back(Measure(Carrier::Relay, x, i == 0));
+    }
+    const Figures d = Median(daemonRuns), r = Median(relayRuns);
+    printf("against the minimal relay (same ktsim, same client; 600 packets at 60/s for the calls; %d runs of 1000 at "
+           "200/s each, taking turns, for the rest, their median):\n",
+           kRuns);
     printf("  %-36s %12s %12s %8s %s\n", "", "kinetroped", "relay", "ratio", "goal");
     auto row = [](const char* what, double daemon, double relay, double scale, const char* unit, const char* goal) {
         printf("  %-36s %9.1f %-2s %9.1f %-2s %7.2fx %s\n", what, daemon * scale, unit, relay * scale, unit,
@@ -352,10 +383,17 @@ void AgainstTheRelay()
     };
     row("system calls per delivered event", d.calls, r.calls, 1, "", "at most 8 (absolute)");
     row("processor time per event", d.cpu, r.cpu, 1e6, "us", "at most 1.2x");
+    row("wake-ups (context switches) per event", d.switches, r.switches, 1, "", "");
     row("latency, line to client, median", d.median, r.median, 1e6, "us", "at most 1.2x");
     row("latency, line to client, 99th pct", d.p99, r.p99, 1e6, "us", "");
     printf("  median latency: %.2f%% of the %.1f ms wire time (goal: under 1%%: %s)\n", 100 * d.median / kWireSeconds,
            kWireSeconds * 1e3, d.median < 0.01 * kWireSeconds ? "met" : "NOT met");
+    for (const auto& [who, runs] : {std::pair{"kinetroped", &daemonRuns}, std::pair{"relay", &relayRuns}}) {
+        printf("  %s's runs, processor time / median latency (us):", who);
+        for (const Figures& f : *runs)
+            printf(" %.0f/%.0f", f.cpu * 1e6, f.median * 1e6);
+        printf("\n");
+    }
     for (const auto& [who, f] : {std::pair{"kinetroped", &d}, std::pair{"relay", &r}}) {
         printf("  %s's calls by name:", who);
         for (auto& [name, n] : f->byCall)

@@ -7,13 +7,19 @@
 
 namespace {
 
-xcb_connection_t* own;             // the event path's connection, once open
-xcb_generic_event_t* next;         // read from it, not yet handled
-constexpr uint8_t kError = 0;      // the response type of an error
+xcb_connection_t* own;         // the event path's connection, once open
+Display* ownFor;               // the panel's display it was opened beside
+xcb_generic_event_t* next;     // read from it, not yet handled
+constexpr uint8_t kError = 0;  // the response type of an error
 
-// Before the daemon has opened its own (in tests of the routing alone), the
-// requests go out on the panel's connection.
-xcb_connection_t* Connection()
+// The queries go out on the panel's connection where the daemon has not
+// opened its own beside it (tests of the routing alone).
+xcb_connection_t* QueryConnection()
+{
+    return own && ownFor == udCtlData.display ? own : XGetXCBConnection(udCtlData.display);
+}
+
+xcb_connection_t* SendConnection()
 {
     return own ? own : XGetXCBConnection(udCtlData.display);
 }
@@ -44,7 +50,7 @@ void Handle(const xcb_generic_error_t& error)
 
 }  // namespace
 
-bool EventConnOpen(const char* displayName)
+bool EventConnOpen(Display* beside)
 {
     if (own) {
         free(next);
@@ -52,12 +58,13 @@ bool EventConnOpen(const char* displayName)
         xcb_disconnect(own);
         own = nullptr;
     }
-    xcb_connection_t* c = xcb_connect(displayName, nullptr);
+    xcb_connection_t* c = xcb_connect(DisplayString(beside), nullptr);
     if (xcb_connection_has_error(c)) {
         xcb_disconnect(c);
         return false;
     }
     own = c;
+    ownFor = beside;
     return true;
 }
 
@@ -68,7 +75,7 @@ int EventConnFd()
 
 Window EventConnFocus(Window check, bool* gone)
 {
-    xcb_connection_t* c = Connection();
+    xcb_connection_t* c = QueryConnection();
     xcb_get_input_focus_cookie_t focus = xcb_get_input_focus(c);
     // Asked right behind the focus: both go out in one write, and their
     // replies come back together.
@@ -91,7 +98,7 @@ Window EventConnFocus(Window check, bool* gone)
 
 bool EventConnWindowExists(Window window)
 {
-    xcb_connection_t* c = Connection();
+    xcb_connection_t* c = QueryConnection();
     xcb_generic_error_t* error = nullptr;
     free(xcb_get_geometry_reply(c, xcb_get_geometry(c, static_cast<xcb_drawable_t>(window)), &error));
     const bool exists = error == nullptr;
@@ -101,7 +108,7 @@ bool EventConnWindowExists(Window window)
 
 bool EventConnSend(Window to, const xcb_client_message_event_t& message)
 {
-    xcb_connection_t* c = Connection();
+    xcb_connection_t* c = SendConnection();
     // Unchecked: an error (a window that vanished) comes back in the queue.
     xcb_send_event(c, 1, static_cast<xcb_window_t>(to), XCB_EVENT_MASK_NO_EVENT,
                    reinterpret_cast<const char*>(&message));

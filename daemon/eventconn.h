@@ -10,8 +10,9 @@
 #include <X11/Xlib.h>
 #include <xcb/xcb.h>
 
-// Opens the connection to the display; false when the server is not there.
-bool EventConnOpen(const char* displayName);
+// Opens the connection to the display of the panel's connection; false when
+// the server is not there.
+bool EventConnOpen(Display* beside);
 // Its descriptor, or -1 when it is not open.
 int EventConnFd();
 

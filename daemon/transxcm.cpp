@@ -363,7 +363,7 @@ int UdTransInitXcm(const UdCtlFuncs* funcs, void*, UdArgs* args, UdUiInfo* info,
         sleep(30);
         exit(1);
     }
-    if (!EventConnOpen(DisplayString(display))) {
+    if (!EventConnOpen(display)) {
         UdCtlErrorMessage("UdTransXcm: Could not create a window");
         sleep(30);
         exit(1);
