@@ -323,7 +323,7 @@ Figures Median(const std::vector<Figures>& runs)
 
 // From exec to the first motion message at the client, with the device
 // already moving once it has been set up; the median of five starts.
-double FirstEvent(Carrier c, const Xvfb& x)
+double FirstEvent(Carrier c, const Xvfb& x, std::vector<double>* each = nullptr)
 {
     std::vector<double> times;
     for (int i = 0; i < 5; i++) {
@@ -337,6 +337,8 @@ double FirstEvent(Carrier c, const Xvfb& x)
             throw std::runtime_error("no first event: " + program->err());
         times.push_back(Now() - start);
     }
+    if (each)
+        *each = times;
     return times.empty() ? 0 : Percentile(times, 0.5);
 }
 
@@ -406,6 +408,18 @@ void AgainstTheRelay()
            "for a K520 that answers: %s)\n",
            first * 1e3, relayFirst * 1e3, first <= 0.2 ? "met" : "NOT met");
     Idle(x);
+}
+
+// The start-up figure alone, with the five starts behind the median.
+void StartOnly()
+{
+    Xvfb x;
+    std::vector<double> times;
+    const double first = FirstEvent(Carrier::Daemon, x, &times);
+    printf("exec to first event at the client (median of 5): kinetroped %.0f ms (each:", first * 1e3);
+    for (double t : times)
+        printf(" %.0f", t * 1e3);
+    printf(" ms; goal: at most 200 ms for a K520 that answers: %s)\n", first <= 0.2 ? "met" : "NOT met");
 }
 
 // The highest rate at which every message arrives, in order.
@@ -526,7 +540,7 @@ void MotionDuringAFlood()
 
 }  // namespace
 
-// With names (relay, throughput, cpu, flood), only those parts; options
+// With names (relay, start, throughput, cpu, flood), only those parts; options
 // ("-..."), which scripts/bench hands to every benchmark, are not names.
 int main(int argc, char** argv)
 {
@@ -539,6 +553,7 @@ int main(int argc, char** argv)
             part();
     };
     run("relay", AgainstTheRelay);
+    run("start", StartOnly);
     run("throughput", Throughput);
     run("cpu", CpuAtLineRate);
     run("flood", MotionDuringAFlood);
