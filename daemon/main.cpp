@@ -68,9 +68,16 @@ int main(int argc, char** argv)
     const int version[2] = {kVersionMajor, kVersionMinor};
     SetDisplayEnvironment(daemonContext.displayName);
 
-    UdUiInit(&ctlFuncs, version, &args, &uiInfo);
+    // The panel is built while the device's reply is on the wire, and shown
+    // only once the device is known.
+    UdCtlFuncs buildFuncs = ctlFuncs;
+    buildFuncs.getDeviceInfo = StartupDeviceInfo;
+    const int built = UdUiBuild(&buildFuncs, version, &args, &uiInfo);
+    FinishDeviceDetection();
+    if (built == 0)
+        UdUiShow(&uiInfo);
     CloseTrialConnection();
-    if (!uiInfo.display)  // the display went away between the check and the panel's own connection
+    if (built != 0 || !uiInfo.display)  // the display went away between the check and the panel's own connection
         UdCtlFatal(1, nullptr, "No connection to Xserver %s - aborting", daemonContext.displayName);
 
     startEvent.kind = UD_EVENT_HANDEDNESS;

@@ -48,6 +48,26 @@ void SetHome(const char* dir)
     snprintf(daemonContext.homeDir, sizeof daemonContext.homeDir, "%s", dir);
 }
 
+// The identification query is out and its reply not yet taken.
+bool detecting;
+
+[[noreturn]] void DeviceFailed()
+{
+    UdCtlFatal(UdComPortLocked() ? -1 : 1, PortFailureReason(devInfo.devicePath).c_str(),
+               "Could not open serial port %s", devInfo.devicePath);
+}
+
+// Opens the port and sends the identification query; the reply comes in
+// while the panel is built (FinishDeviceDetection). A port that fails is
+// reported at once, as by a whole detection.
+void BeginDeviceDetection()
+{
+    if (UdDevOpenBegin(&devInfo) == 0)
+        detecting = true;
+    else if (UdDevOpen(&devInfo) != 0)
+        DeviceFailed();
+}
+
 enum class Identity { Taken, Kept, Failed };
 
 // Drops every privilege of root for the user's: group, supplementary groups,
@@ -75,6 +95,29 @@ void CloseTrialConnection()
     trialDisplay = nullptr;
 }
 
+void FinishDeviceDetection()
+{
+    if (!detecting)
+        return;
+    detecting = false;
+    if (UdDevOpen(&devInfo) != 0)
+        DeviceFailed();
+}
+
+int StartupDeviceInfo(UdDevInfo* info)
+{
+    // The panel asks for the device's type before the parts that depend on
+    // it: the family is known from the reply's first line, the rest of the
+    // reply may still be on the wire. Without that line, the whole detection.
+    const int family = detecting ? UdDevAnsweringFamily() : 0;
+    if (detecting && !family)
+        FinishDeviceDetection();
+    *info = devInfo;
+    if (detecting)
+        info->type = family;
+    return 0;
+}
+
 void InitSignalHandler()
 {
     signal(SIGHUP, SIG_IGN);
@@ -83,17 +126,18 @@ void InitSignalHandler()
 void CommandLineStartup()
 {
     UdComExitWhenLocked(0);  // a port held by another program is reported below
-    if (!daemonContext.options.demoMode && UdDevOpen(&devInfo) != 0)
-        UdCtlFatal(UdComPortLocked() ? -1 : 1, PortFailureReason(devInfo.devicePath).c_str(),
-                   "Could not open serial port %s", devInfo.devicePath);
+    if (!daemonContext.options.demoMode)
+        BeginDeviceDetection();
     const char* display = getenv("DISPLAY");
     daemonContext.displayName = display ? display : ":0";
 
     UdCtlLogf("UdCtl: calling XOpenDisplay with display=%s\n", daemonContext.displayName);
     bool answers = DisplayAnswers(daemonContext.displayName);
     UdCtlLogf("UdCtl: called XOpenDisplay with display=%s\n", daemonContext.displayName);
-    if (!answers)
+    if (!answers) {
+        FinishDeviceDetection();  // a device that fails is said first
         UdCtlFatal(1, nullptr, "No connection to Xserver %s - aborting", daemonContext.displayName);
+    }
     const char* home = getenv("HOME");
     SetHome(home ? home : "/");
 }

@@ -2,6 +2,8 @@
 // the user at the console.
 #pragma once
 
+#include "uddev.h"
+
 // The hang-up signal is ignored so that the daemon outlives the session that
 // started it; no other signal is touched.
 void InitSignalHandler();
@@ -9,7 +11,18 @@ void InitSignalHandler();
 // Opens the device (unless in demo mode), checks the display from $DISPLAY
 // and takes the home directory from $HOME. Exits 1 when either fails.
 // Both start-ups leave their trial connection to the display open.
+// The device's detection is left running: its reply arrives while the panel
+// is built, and FinishDeviceDetection takes it.
 void CommandLineStartup();
+
+// Takes the rest of the device's reply, exiting as CommandLineStartup would
+// have when the device does not answer. Nothing when no detection is running.
+void FinishDeviceDetection();
+
+// The getDeviceInfo service while the panel is built: the device's type
+// once the device has named its family (waiting for that within the
+// detection's time), the whole record once the detection is finished.
+int StartupDeviceInfo(UdDevInfo* info);
 
 // Waits for the device, then for display ":0" and a console user whose
 // identity it adopts. Exits -1 after 18 rounds without them.

@@ -70,3 +70,10 @@ void UdUiInstallHooks();
 // display, appContext and panelWindow of the record. 0, or 1 when the toolkit
 // or the display cannot be opened.
 int UdUiInit(const UdCtlFuncs* funcs, const int version[2], UdArgs* args, UdUiInfo* info);
+// UdUiInit in two steps, for other work before the panel shows: UdUiBuild
+// makes the panel without a window (display and appContext filled; 0, or 1 as
+// UdUiInit) and asks funcs->getDeviceInfo for the device's type once, before
+// the parts that depend on it; UdUiShow takes the device's state, then makes
+// the window (panelWindow filled) and serves the first events.
+int UdUiBuild(const UdCtlFuncs* funcs, const int version[2], UdArgs* args, UdUiInfo* info);
+void UdUiShow(UdUiInfo* info);

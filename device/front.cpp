@@ -35,6 +35,16 @@ int UdDevOpen(UdDevInfo* info)
     return UD_DEVICE_ERROR;
 }
 
+int UdDevOpenBegin(UdDevInfo* info)
+{
+    return UdDevOpenBeginK520(info);
+}
+
+int UdDevAnsweringFamily()
+{
+    return UdDevAnsweringK520() ? UD_TYPE_K520 : 0;
+}
+
 int UdDevParse(UdEvent* ev) { return devLibInfo.parse ? devLibInfo.parse(ev) : UD_DEVICE_ERROR; }
 int UdDevBeep(const char* pattern) { return devLibInfo.beep ? devLibInfo.beep(pattern) : UD_DEVICE_ERROR; }
 int UdDevReset() { return devLibInfo.reset ? devLibInfo.reset() : UD_DEVICE_ERROR; }

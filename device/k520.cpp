@@ -31,17 +31,40 @@ void SendInitialisation()
     UdComWrite(&m->devData, "\"\r", 2);
 }
 
-// Identification: the first line with more than 80 bytes of reply after it.
-bool QueryIdentification(UdDevInfo* info)
-{
+constexpr int kQueryReads = 10, kQueryIntervalMs = 100;  // each identification query's time
+
+// An identification query sent by UdDevOpenBeginK520 whose reply is still
+// being collected.
+struct PendingQuery {
+    bool active;
+    long long until;
     UdDevReply reply;
-    return UdDevQuery(m, "\"\r", kIdent, 10, 100, reply, [&](int at, int count) {
+};
+PendingQuery pending{};
+
+// Identification: the first line with more than 80 bytes of reply after it.
+auto IdentificationFound(UdDevInfo* info, const UdDevReply& reply)
+{
+    return [info, &reply](int at, int count) {
         if (count - at < kIdentTail)
             return false;
         std::memcpy(info->firmware, reply.bytes + at, kIdentTail);
         info->firmware[kIdentTail] = '\0';
         return true;
-    });
+    };
+}
+
+bool QueryIdentification(UdDevInfo* info)
+{
+    UdDevReply reply{};
+    return UdDevQuery(m, "\"\r", kIdent, kQueryReads, kQueryIntervalMs, reply, IdentificationFound(info, reply));
+}
+
+// The first round's query, when it went out before the open.
+bool CollectPendingIdentification(UdDevInfo* info)
+{
+    return UdDevQueryCollect(m, kIdent, pending.until, kQueryIntervalMs, pending.reply,
+                             IdentificationFound(info, pending.reply));
 }
 
 // Motion, laid out as in family A; a period above 5000 ms is taken as 60.
@@ -133,17 +156,40 @@ int UdDevInitK520(const UdCtlFuncs* funcs, void*, const UdDevOptions* options)
     return 0;
 }
 
-int UdDevOpenK520(UdDevInfo* info)
+int UdDevOpenBeginK520(UdDevInfo* info)
 {
     if (m->devData.fd != -1)
-        return 0;
-    UdDevLog(m, "UdDev: Opening Kinetrope K520 device on serial port %s\n", info->devicePath);
-    if (UdDevModuleOpenPort(m, info) != 0)
         return UD_DEVICE_ERROR;
+    if (UdDevModuleOpenPort(m, info) != 0)
+        return UD_DEVICE_ERROR;  // said by UdDevOpenK520, which tries again
+    UdDevLog(m, "UdDev: Opening Kinetrope K520 device on serial port %s\n", info->devicePath);
+    pending.reply.count = 0;
+    pending.until = UdDevQuerySend(m, "\"\r", kQueryReads, kQueryIntervalMs);
+    pending.active = true;
+    return 0;
+}
+
+bool UdDevAnsweringK520()
+{
+    return pending.active && UdDevQueryCollect(m, kIdent, pending.until, kQueryIntervalMs, pending.reply,
+                                               [](int, int) { return true; });
+}
+
+int UdDevOpenK520(UdDevInfo* info)
+{
+    const bool begun = pending.active;
+    pending.active = false;
+    if (m->devData.fd != -1 && !begun)
+        return 0;
+    if (!begun) {
+        UdDevLog(m, "UdDev: Opening Kinetrope K520 device on serial port %s\n", info->devicePath);
+        if (UdDevModuleOpenPort(m, info) != 0)
+            return UD_DEVICE_ERROR;
+    }
 
     bool found = false;
     for (int round = 0; round < 8 && !found; round++)
-        found = QueryIdentification(info);
+        found = begun && round == 0 ? CollectPendingIdentification(info) : QueryIdentification(info);
     if (!found) {
         UdDevLog(m, "UdDev: Failed to get K520 firmware version - no device detected\n");
         UdDevModuleOpenFailed(m);

@@ -7,6 +7,12 @@
 
 int UdDevGetInfoK520(UdDevFamilyInfo* info);
 int UdDevOpenK520(UdDevInfo* info);
+// Opens the port and sends the first identification query; UdDevOpenK520
+// takes its reply. 0, or UD_DEVICE_ERROR (silently) when the port fails.
+int UdDevOpenBeginK520(UdDevInfo* info);
+// Waits, within that query's time, for the identification line: true when
+// a K520 is answering (the rest of its reply still on the way).
+bool UdDevAnsweringK520();
 int UdDevCloseK520();
 int UdDevParseK520(UdEvent* ev);
 int UdDevResetK520();

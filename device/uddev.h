@@ -126,6 +126,16 @@ struct UdDevFuncs {
 // services and the options (nullptr: all off).
 int UdDevInit(const UdCtlFuncs* funcs, void* unused, const UdDevOptions* options);
 int UdDevOpen(UdDevInfo* info);
+// The detection in two steps, for other work while the device's reply is on
+// the wire: UdDevOpenBegin opens the port and sends the first identification
+// query (0, or UD_DEVICE_ERROR when the port cannot be opened: UdDevOpen then
+// says why and tries the rest); UdDevOpen afterwards takes the reply, within
+// the same time as if it had sent the query itself, and goes on as usual.
+// Meanwhile UdDevAnsweringFamily waits for the device to name its family:
+// the device type when it did, 0 when the first query's time passed without
+// it (UdDevOpen then tries the rest).
+int UdDevOpenBegin(UdDevInfo* info);
+int UdDevAnsweringFamily();
 int UdDevParse(UdEvent* ev);
 int UdDevBeep(const char* pattern);
 int UdDevReset();

@@ -209,6 +209,12 @@ int UdDevPacketWaiting()
     return receiving && WholePacketHeld(receiving);
 }
 
+long long UdDevQuerySend(UdDevModule* m, std::string_view query, int reads, int intervalMs)
+{
+    UdComWrite(&m->devData, query.data(), static_cast<int>(query.size()));
+    return UdComClock() + static_cast<long long>(reads) * intervalMs;
+}
+
 int UdDevReadReply(UdDevModule* m, UdDevReply& reply)
 {
     if (reply.count == static_cast<int>(sizeof reply.bytes))

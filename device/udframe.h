@@ -82,18 +82,29 @@ struct UdDevReply {
 // it is full: a babbling line); the count read, or -1 when nothing was there.
 int UdDevReadReply(UdDevModule* m, UdDevReply& reply);
 
-// Sends a detection query and takes the reply as it arrives, for at most
-// `reads` x `intervalMs` milliseconds; after each arrival, found(position,
-// count) is asked about every occurrence of `wanted` in the reply until it
-// accepts one. true when it did: a device that answers is found as soon as
-// its reply is whole, a silent one takes the whole time.
+// Sends a detection query; the time by which its reply must have come, for
+// UdDevQueryCollect: `reads` x `intervalMs` milliseconds from now.
+long long UdDevQuerySend(UdDevModule* m, std::string_view query, int reads, int intervalMs);
+
+// Takes the reply of a query sent before, as it arrives, until `until`
+// (UdComClock); found(position, count) is asked about every occurrence of
+// `wanted` in the reply until it accepts one, first about what the reply
+// already holds. true when it did: a device that answers is found as soon
+// as its reply is whole, a silent one takes the whole time. The reply may be
+// collected in several calls, with other work between them.
 template <typename Found>
-bool UdDevQuery(UdDevModule* m, std::string_view query, std::string_view wanted, int reads, int intervalMs,
-                UdDevReply& reply, Found found)
+bool UdDevQueryCollect(UdDevModule* m, std::string_view wanted, long long until, int intervalMs, UdDevReply& reply,
+                       Found found)
 {
-    UdComWrite(&m->devData, query.data(), static_cast<int>(query.size()));
-    reply.count = 0;
-    const long long until = UdComClock() + static_cast<long long>(reads) * intervalMs;
+    auto accepted = [&] {
+        std::string_view r(reply.bytes, static_cast<size_t>(reply.count));
+        for (size_t at = r.find(wanted); at != std::string_view::npos; at = r.find(wanted, at + 1))
+            if (found(static_cast<int>(at), reply.count))
+                return true;
+        return false;
+    };
+    if (accepted())
+        return true;
     for (;;) {
         const long long left = until - UdComClock();
         if (left <= 0)
@@ -104,16 +115,25 @@ bool UdDevQuery(UdDevModule* m, std::string_view query, std::string_view wanted,
         bool arrived = false;
         for (int n; (n = UdDevReadReply(m, reply)) > 0;) {
             arrived = true;
-            std::string_view r(reply.bytes, static_cast<size_t>(reply.count));
-            for (size_t at = r.find(wanted); at != std::string_view::npos; at = r.find(wanted, at + 1))
-                if (found(static_cast<int>(at), reply.count))
-                    return true;
+            if (accepted())
+                return true;
         }
         // Readable with nothing to read: a line that has hung up. Look again
         // an interval later instead of spinning.
         if (!arrived)
             UdSleep(static_cast<int>(std::min<long long>(intervalMs, left)));
     }
+}
+
+// Sends a detection query and takes its whole reply (UdDevQuerySend, then
+// UdDevQueryCollect).
+template <typename Found>
+bool UdDevQuery(UdDevModule* m, std::string_view query, std::string_view wanted, int reads, int intervalMs,
+                UdDevReply& reply, Found found)
+{
+    reply.count = 0;
+    const long long until = UdDevQuerySend(m, query, reads, intervalMs);
+    return UdDevQueryCollect(m, wanted, until, intervalMs, reply, found);
 }
 
 // Opening steps alike in both families: log nothing, clear the caller's

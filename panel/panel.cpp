@@ -56,7 +56,6 @@ void SetUpPanelRecord(const UdCtlFuncs* funcs)
     UdUi_ApplyDaemonOptions(daemonContext.options);
     if (funcs)
         shaping.ctlFunc = *funcs;
-    shaping.deviceClass = DeviceClass(funcs);
     u.smallSize[0][0] = u.smallSize[1][0] = kWidth;
     u.smallSize[0][1] = u.smallSize[1][1] = kHeight;
 }
@@ -82,7 +81,10 @@ bool OpenToolkit(UdArgs* args)
     return u.shell != nullptr;
 }
 
-void BuildPanel()
+// Everything but the window: the device class is asked only before the
+// large panel, which depends on it (the daemon's reply may still be on the
+// wire until then), the button colours and the device's own state after.
+void BuildPanel(const UdCtlFuncs* funcs)
 {
     UdUi_Data& u = UdUi_data;
     UdUi_loadStrings(u.display);
@@ -94,29 +96,44 @@ void BuildPanel()
     u.bigForm = XtVaCreateWidget("big", xmFormWidgetClass, u.shell, XmNbackground, u.colors[1], XmNwidth, kBigWidth,
                                  XmNheight, kBigHeight, nullptr);
     UiSmConstruct(u.smallForm);
+    shaping.deviceClass = DeviceClass(funcs);
     UiKtConstruct(u.bigForm);
 
     u.panelMapped = 0;
     u.activeScreen = UI_SCREEN_SMALL;
     shaping.configModified = 0;
-    UiButton_SetButtonColors(12);
-    UiSmKtUpdate();
-    UiSmUpdate();
 }
 
 }  // namespace
 
-int UdUiInit(const UdCtlFuncs* funcs, const int*, UdArgs* args, UdUiInfo* info)
+int UdUiInit(const UdCtlFuncs* funcs, const int version[2], UdArgs* args, UdUiInfo* info)
+{
+    if (UdUiBuild(funcs, version, args, info) != 0)
+        return 1;
+    UdUiShow(info);
+    return 0;
+}
+
+int UdUiBuild(const UdCtlFuncs* funcs, const int*, UdArgs* args, UdUiInfo* info)
 {
     UdUiInstallHooks();
     SetUpPanelRecord(funcs);
     if (!OpenToolkit(args))
         return 1;
     UdUi_Data& u = UdUi_data;
-    BuildPanel();
+    BuildPanel(funcs);
     info->display = u.display;
     info->appContext = u.appContext;
     info->panelWindow = 0;
+    return 0;
+}
+
+void UdUiShow(UdUiInfo* info)
+{
+    UdUi_Data& u = UdUi_data;
+    UiButton_SetButtonColors(12);
+    UiSmKtUpdate();
+    UiSmUpdate();
     if (u.guiEnabled) {
         XtRealizeWidget(u.shell);
         info->panelWindow = XtWindow(u.shell);
@@ -131,7 +148,6 @@ int UdUiInit(const UdCtlFuncs* funcs, const int*, UdArgs* args, UdUiInfo* info)
     XWindowAttributes a;
     if (info->panelWindow && XGetWindowAttributes(u.display, info->panelWindow, &a))
         u.panelMapped = a.map_state == IsViewable;
-    return 0;
 }
 
 XtAppContext UdUiAppContext()
