@@ -37,6 +37,7 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 constexpr double kWireSeconds = 16.0 * 10 / 9600;  // one motion packet on the line
+constexpr double kIdentificationSeconds = 114.0 * 10 / 9600;  // ktsim's K520 identification reply, four lines
 constexpr double kLineRate = 60;
 
 double Now()
@@ -321,9 +322,15 @@ Figures Median(const std::vector<Figures>& runs)
     return f;
 }
 
+// One start: from exec to the first motion message at the client, and to
+// the set-up's first command ("M") at the device, 0 when none came.
+struct Start {
+    double first, setUp;
+};
+
 // From exec to the first motion message at the client, with the device
 // already moving once it has been set up; the median of five starts.
-double FirstEvent(Carrier c, const Xvfb& x, std::vector<double>* each = nullptr)
+double FirstEvent(Carrier c, const Xvfb& x, std::vector<Start>* each = nullptr)
 {
     std::vector<double> times;
     for (int i = 0; i < 5; i++) {
@@ -336,9 +343,16 @@ double FirstEvent(Carrier c, const Xvfb& x, std::vector<double>* each = nullptr)
         if (r.Receive(1, 20).empty())
             throw std::runtime_error("no first event: " + program->err());
         times.push_back(Now() - start);
+        if (!each)
+            continue;
+        Start s{times.back(), 0};
+        for (const auto& [at, command] : sim.receivedAt())
+            if (command == "M\r") {
+                s.setUp = at - start;
+                break;
+            }
+        each->push_back(s);
     }
-    if (each)
-        *each = times;
     return times.empty() ? 0 : Percentile(times, 0.5);
 }
 
@@ -410,16 +424,30 @@ void AgainstTheRelay()
     Idle(x);
 }
 
-// The start-up figure alone, with the five starts behind the median.
+// The start-up figure alone, with the five starts behind the median, and
+// where the time goes: the set-up follows the device's identification (its
+// reply is on the wire for about 120 ms at 9600 baud), and the set-up ends
+// with the identification query again, whose reply ktsim sends before its
+// first motion packet: that reply and one packet of line after the set-up.
 void StartOnly()
 {
     Xvfb x;
-    std::vector<double> times;
-    const double first = FirstEvent(Carrier::Daemon, x, &times);
+    std::vector<Start> starts;
+    const double first = FirstEvent(Carrier::Daemon, x, &starts);
+    std::vector<double> setUps, afters;
     printf("exec to first event at the client (median of 5): kinetroped %.0f ms (each:", first * 1e3);
-    for (double t : times)
-        printf(" %.0f", t * 1e3);
+    for (const Start& s : starts)
+        printf(" %.0f", s.first * 1e3);
     printf(" ms; goal: at most 200 ms for a K520 that answers: %s)\n", first <= 0.2 ? "met" : "NOT met");
+    for (const Start& s : starts)
+        if (s.setUp > 0) {
+            setUps.push_back(s.setUp);
+            afters.push_back(s.first - s.setUp);
+        }
+    if (!setUps.empty())
+        printf("  exec to the set-up at the device %.0f ms, set-up to first event %.0f ms (medians; the line alone "
+               "takes %.0f ms from the set-up to the first motion packet)\n",
+               Percentile(setUps, 0.5) * 1e3, Percentile(afters, 0.5) * 1e3, (kIdentificationSeconds + kWireSeconds) * 1e3);
 }
 
 // The highest rate at which every message arrives, in order.
