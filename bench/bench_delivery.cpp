@@ -37,7 +37,6 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 constexpr double kWireSeconds = 16.0 * 10 / 9600;  // one motion packet on the line
-constexpr double kIdentificationSeconds = 114.0 * 10 / 9600;  // ktsim's K520 identification reply, four lines
 constexpr double kLineRate = 60;
 
 double Now()
@@ -426,9 +425,10 @@ void AgainstTheRelay()
 
 // The start-up figure alone, with the five starts behind the median, and
 // where the time goes: the set-up follows the device's identification (its
-// reply is on the wire for about 120 ms at 9600 baud), and the set-up ends
-// with the identification query again, whose reply ktsim sends before its
-// first motion packet: that reply and one packet of line after the set-up.
+// reply is on the wire for about 120 ms at 9600 baud); from the set-up on,
+// the device moves, and one motion packet of line later the first event can
+// be at the client (the reply to the set-up's own identification query
+// follows that packet on the line).
 void StartOnly()
 {
     Xvfb x;
@@ -447,7 +447,7 @@ void StartOnly()
     if (!setUps.empty())
         printf("  exec to the set-up at the device %.0f ms, set-up to first event %.0f ms (medians; the line alone "
                "takes %.0f ms from the set-up to the first motion packet)\n",
-               Percentile(setUps, 0.5) * 1e3, Percentile(afters, 0.5) * 1e3, (kIdentificationSeconds + kWireSeconds) * 1e3);
+               Percentile(setUps, 0.5) * 1e3, Percentile(afters, 0.5) * 1e3, kWireSeconds * 1e3);
 }
 
 // The highest rate at which every message arrives, in order.

@@ -197,9 +197,9 @@ int UdDevReceive(UdDevModule* m, UdEvent* ev, UdDevPacketHandler handler)
     receiving = m;
     // A packet already held is framed without reading the line: a read would
     // find nothing more, or only the start of the next packet.
-    unsigned char chunk[UD_READ_CHUNK];
     if (WholePacketHeld(m))
-        return UdDevFrame(m, chunk, 0, ev, handler);
+        return FrameOne(m, ev, handler);
+    unsigned char chunk[UD_READ_CHUNK];
     int n = UdComRead(&m->devData, chunk, sizeof chunk);
     return UdDevFrame(m, chunk, n > 0 ? n : 0, ev, handler);
 }

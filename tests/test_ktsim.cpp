@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include "harness.h"
 #include "ktsim.h"
@@ -99,6 +102,34 @@ TEST(KtsimProgram, EndsOnSigtermWhileTheLineIsFull)
     }));
     sim.process().kill(SIGTERM);
     EXPECT_EQ(sim.process().wait(5s), 0);
+}
+
+// The device takes the host's commands as the line carries them, one after
+// the other: the motion that "M" starts goes out before the answer to a
+// query that came in the same write.
+TEST(KtsimProgram, ActsOnEachCommandAsItArrives)
+{
+    TempDir dir;
+    Ktsim sim(dir, "K520");
+    sim.play("wave 5 60\n");
+    const int fd = open(sim.link().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    termios t{};
+    tcgetattr(fd, &t);
+    cfmakeraw(&t);
+    tcsetattr(fd, TCSANOW, &t);
+    ASSERT_EQ(write(fd, "M\r\"\r", 4), 4);
+    std::string got;
+    EXPECT_TRUE(WaitFor([&] {
+        char buf[256];
+        const ssize_t n = read(fd, buf, sizeof buf);
+        if (n > 0)
+            got.append(buf, static_cast<size_t>(n));
+        return got.find('\r') != std::string::npos;
+    }));
+    close(fd);
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got[0], 'D') << "first packet: " << got.substr(0, got.find('\r'));
 }
 
 }  // namespace

@@ -151,6 +151,7 @@ private:
     bool Pause(Clock::time_point until);
     void Send(const std::string& bytes);
     void HostBytes();
+    void HostCommandsDue(Clock::time_point now);
     void HostCommand(const std::string& command);
     void ScriptBytes();
     void RunScript();
@@ -170,7 +171,15 @@ private:
     FILE* record_ = nullptr;
     FILE* sent_ = nullptr;  // when each stream packet went out
     Clock::time_point lineFree_{};
+    // The host's bytes read but not yet a whole command, and the commands
+    // whose last byte the line has not yet carried to the device.
     std::string host_;
+    Clock::time_point hostLineFree_{};
+    struct HostCommandOnLine {
+        Clock::time_point arrives;
+        std::string command;
+    };
+    std::deque<HostCommandOnLine> hostCommands_;
 
     int scriptFd_ = -1;
     std::string scriptText_;
@@ -297,22 +306,46 @@ void Simulator::Send(const std::string& bytes)
                     std::chrono::microseconds(static_cast<long>(bytes.size()) * 10'000'000L / opt_.baud);
 }
 
+// The host's bytes come at the line's rate too: the device acts on a
+// command once its last byte has crossed the line, and on the commands of
+// one write one after another, as a real line delivers them, whatever
+// pieces the pseudo-terminal hands them over in.
 void Simulator::HostBytes()
 {
     char buf[512];
     ssize_t n = read(master_, buf, sizeof buf);
     if (n <= 0)
         return;
-    host_.append(buf, static_cast<size_t>(n));
-    size_t end;
-    while ((end = host_.find('\r')) != std::string::npos) {
-        std::string command = host_.substr(0, end);
-        host_.erase(0, end + 1);
+    const Clock::time_point now = Clock::now();
+    hostLineFree_ = std::max(hostLineFree_, now);
+    for (ssize_t i = 0; i < n; i++) {
+        if (opt_.baud > 0)
+            hostLineFree_ += std::chrono::microseconds(10'000'000L / opt_.baud);
+        if (buf[i] != '\r') {
+            host_ += buf[i];
+            continue;
+        }
+        hostCommands_.push_back({hostLineFree_, std::move(host_)});
+        host_.clear();
+    }
+    HostCommandsDue(Clock::now());
+}
+
+// Answers the commands that have reached the device by now.
+void Simulator::HostCommandsDue(Clock::time_point now)
+{
+    while (!hostCommands_.empty() && hostCommands_.front().arrives <= now && !quit_) {
+        const std::string command = std::move(hostCommands_.front().command);
+        hostCommands_.pop_front();
         if (record_) {
             fputs(RecordLine(Seconds(Clock::now()), command + "\r").c_str(), record_);
             fflush(record_);
         }
         HostCommand(command);
+        // What a command started (a script that waited for it) runs before
+        // the next command arrives.
+        if (!hostCommands_.empty())
+            return;
     }
 }
 
@@ -443,16 +476,22 @@ int Simulator::Timeout(Clock::time_point now) const
     auto until = [&](Clock::time_point t) {
         return static_cast<int>(std::max<long>(0, std::chrono::ceil<std::chrono::milliseconds>(t - now).count()));
     };
+    int timeout = -1;
     if (waveLeft_ > 0 || streamLeft_ > 0)
-        return until(nextTick_);
-    if (open_ && !lines_.empty())
-        return now < pauseUntil_ ? until(pauseUntil_) : 0;
-    return -1;
+        timeout = until(nextTick_);
+    else if (open_ && !lines_.empty())
+        timeout = now < pauseUntil_ ? until(pauseUntil_) : 0;
+    if (!hostCommands_.empty()) {
+        const int command = until(hostCommands_.front().arrives);
+        timeout = timeout < 0 ? command : std::min(timeout, command);
+    }
+    return timeout;
 }
 
 void Simulator::Run()
 {
     while (!quit_) {
+        HostCommandsDue(Clock::now());
         RunScript();
         Tick(Clock::now());
         if (quit_)
