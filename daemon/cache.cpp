@@ -24,6 +24,7 @@ constexpr double kChecksAtOnce = 16;
 Window grabWindow = 0;
 int grabExclusive = 0;
 Window lastWindow = 0;
+Window focusFound = 0;
 CacheDestination destination;
 
 bool IsPanel(Window w)
@@ -177,6 +178,7 @@ CacheDestination* CacheGetFocus()
     // focus query's round trip.
     bool grabGone = false;
     Window focus = EventConnFocus(grabWindow, &grabGone);
+    focusFound = focus;
     if (focus != 0 && !IsPanel(focus))
         lastWindow = focus;
     destination = {focus};
@@ -224,4 +226,10 @@ void CacheReset()
     grabWindow = 0;
     grabExclusive = 0;
     lastWindow = 0;
+    focusFound = 0;
+}
+
+Window CacheFocusFound()
+{
+    return focusFound;
 }

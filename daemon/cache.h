@@ -40,6 +40,10 @@ void CacheReleaseGrab();
 
 // The destination of the next event, or nullptr when it is not to be delivered.
 CacheDestination* CacheGetFocus();
+// The focus window the latest CacheGetFocus found (0 before the first): a
+// message to the window under the pointer names it, without asking the
+// server again for the same event.
+Window CacheFocusFound();
 
 // Forgets every window and grab (for tests).
 void CacheReset();

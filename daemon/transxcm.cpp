@@ -102,9 +102,10 @@ void Send(Window to, const Message& m, int which, const char* failure)
     }
 }
 
+// The focus the destination was chosen by, for this same event.
 Window CurrentFocus()
 {
-    return EventConnFocus();
+    return CacheFocusFound();
 }
 
 // The number of a button mask: its highest set bit, but 1 for bit 30 and 9

@@ -183,6 +183,24 @@ TEST_F(XcmTest, GrabbingClientVanishesMidStream)
     EXPECT_EQ(daemon->err().find("X Error"), std::string::npos) << daemon->err();
 }
 
+// With no application listed, an event goes to the window under the
+// pointer and names the window that has the focus: the one the destination
+// was chosen by.
+TEST_F(XcmTest, UnderThePointerTheMessageNamesTheFocus)
+{
+    Start();
+    XClient focused(x.display());
+    focused.focus();
+    Display* d = client->display();
+    XMoveWindow(d, client->window(), 600, 300);  // out of the panel's way
+    XWarpPointer(d, None, client->window(), 0, 0, 0, 0, 50, 50);
+    XSync(d, False);
+    sim->play("motion 1 2 3 4 5 6 20\nmotion 6 5 4 3 2 1 20\n");
+    ASSERT_TRUE(WaitFor("KinetropeMotionEventType", 2)) << daemon->err();
+    for (const XClientMessageEvent& m : Of("KinetropeMotionEventType"))
+        EXPECT_EQ(m.window, focused.window());
+}
+
 // One client floods the daemon with requests: another still receives
 // motion all along, and the flood is worked through.
 TEST_F(XcmTest, FloodOfRequestsDoesNotStopMotion)
