@@ -54,12 +54,17 @@ void DropZeroNodes()
         delete gone;
 }
 
-// Drops heads whose windows are gone, checking each new head in turn.
-void DropVanishedHeads()
+// Drops heads whose windows are gone, checking each new head in turn. The
+// head's check may have come with the focus query already (`checked`, and
+// whether it was gone).
+void DropVanishedHeads(Window checked, bool checkedGone)
 {
     if (!QRV_cache)
         return;
-    CacheWindowExists();
+    if (QRV_cache->window != checked)
+        CacheWindowExists();
+    else if (checkedGone)
+        QRV_cache->window = 0;
     while (QRV_cache && QRV_cache->window == 0) {
         CacheNode* gone = QRV_cache;
         QRV_cache = gone->next;
@@ -174,10 +179,13 @@ void CacheReleaseGrab()
 
 CacheDestination* CacheGetFocus()
 {
-    // While a grab holds, whether its window still exists is asked in the
-    // focus query's round trip.
-    bool grabGone = false;
-    Window focus = EventConnFocus(grabWindow, &grabGone);
+    // Asked in the focus query's round trip: while a grab holds, whether its
+    // window still exists; while the panel had the focus at the last event
+    // (and so most likely still has), whether the list's head does.
+    const Window headCheck = grabWindow == 0 && IsPanel(focusFound) && QRV_cache ? QRV_cache->window : 0;
+    bool gone = false;
+    Window focus = EventConnFocus(grabWindow != 0 ? grabWindow : headCheck, &gone);
+    const bool grabGone = grabWindow != 0 && gone;
     focusFound = focus;
     if (focus != 0 && !IsPanel(focus))
         lastWindow = focus;
@@ -200,7 +208,7 @@ CacheDestination* CacheGetFocus()
     }
 
     if (IsPanel(focus)) {
-        DropVanishedHeads();
+        DropVanishedHeads(headCheck, gone);
         if (QRV_cache) {
             destination = {QRV_cache->window};
             return &destination;

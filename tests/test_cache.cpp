@@ -93,6 +93,22 @@ TEST_F(CacheTest, PanelFocusGoesToTheLastClient)
     EXPECT_EQ(CacheFindWindow(a), nullptr);
 }
 
+// While the panel keeps the focus, the client used last is looked for at
+// every event: one that vanished between two events is dropped.
+TEST_F(CacheTest, PanelFocusNoticesAClientVanishingBetweenEvents)
+{
+    CacheAddWindow(b);
+    CacheAddWindow(a);
+    Focus(panel);
+    EXPECT_EQ(Destination(), static_cast<long>(a));
+    EXPECT_EQ(Destination(), static_cast<long>(a));
+    XDestroyWindow(d, a);
+    XSync(d, False);
+    EXPECT_EQ(Destination(), static_cast<long>(b));
+    EXPECT_EQ(CacheFindWindow(a), nullptr);
+    EXPECT_EQ(Destination(), static_cast<long>(b));
+}
+
 TEST_F(CacheTest, PanelFocusWithoutClients)
 {
     Focus(panel);
