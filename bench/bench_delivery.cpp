@@ -44,6 +44,19 @@ double Now()
     return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
 }
 
+// The next X event, if one comes within a tenth of a second.
+bool NextEvent(Display* d, XEvent& ev)
+{
+    if (!XPending(d)) {
+        pollfd p{ConnectionNumber(d), POLLIN, 0};
+        poll(&p, 1, 100);
+        if (!XPending(d))
+            return false;
+    }
+    XNextEvent(d, &ev);
+    return true;
+}
+
 // The suite running: device, daemon and a focused client that has shaken hands.
 struct Setup : Suite {
     explicit Setup(std::vector<std::string> simOptions)
@@ -72,13 +85,9 @@ struct Setup : Suite {
         QRV_InputRecord r{};
         double lastArrival = Now();
         while (std::max(total, static_cast<int>(seen.size())) < count && Now() - lastArrival < 1.0) {
-            if (!XPending(d)) {
-                pollfd p{ConnectionNumber(d), POLLIN, 0};
-                poll(&p, 1, 100);
-                continue;
-            }
             XEvent ev;
-            XNextEvent(d, &ev);
+            if (!NextEvent(d, ev))
+                continue;
             if (QRV_InputIsKinetropeEvent(d, &ev, &r) && r.kind == 1) {
                 lastArrival = Now();
                 seen.emplace(r.shortData[0], lastArrival);
@@ -200,13 +209,9 @@ struct Receiver {
         Display* d = client.display();
         double last = Now();
         while (static_cast<int>(seen.size()) < count && Now() - last < quiet) {
-            if (!XPending(d)) {
-                pollfd p{ConnectionNumber(d), POLLIN, 0};
-                poll(&p, 1, 100);
-                continue;
-            }
             XEvent ev;
-            XNextEvent(d, &ev);
+            if (!NextEvent(d, ev))
+                continue;
             if (ev.type == ClientMessage && ev.xclient.message_type == motion) {
                 last = Now();
                 seen.emplace(ev.xclient.data.s[2], last);
