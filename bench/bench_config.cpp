@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading and writing the largest sample configuration, and how the read
 // time grows when the file doubles. Goal: a read in under 2 ms, so that
 // switching configurations in the panel is instant.

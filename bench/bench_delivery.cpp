@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Delivery of motion from the line to an application. Side by side with a
 // minimal relay (bench_relay, the floor): system calls, processor time and
 // latency per event, and the time from exec to the first event; then the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Frame time of the drawing of ktpuzzle, ktvibes and ktsurfer at their
 // default window sizes on a private Xvfb of 1024x768: each frame is drawn
 // by the demo's own X front end and waited for with XSync, so the figure

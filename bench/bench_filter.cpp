@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Cost of one motion event through UdUiFilter under the built-in default
 // configuration, with the dominant-axis filter on. Goal: under 2,000
 // instructions per event and no allocation. Run under

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ktdemo's figures, printed:
 // - frames per second for a generated scene of 100,000 triangles (ten
 //   tori, one DXF layer each, in bands of colour) in an 800 x 600 window

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Switching configurations in the control panel as the application pulldown
 // does it: the file read, the configuration applied, the screen on view
 // redrawn and the server's drawing waited for. The panel runs in process on

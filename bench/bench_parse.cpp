@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Parse throughput of the receive framing and each family's packet parser on
 // recorded packet streams, against the line's own limit: at 9600 baud, 8N1,
 // a 16-byte motion packet takes 16.7 ms, so the line carries 60 a second.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Frame time of skyglide's drawing at its window size on a private Xvfb
 // (1024 x 768, so a window of 614 x 614): clearing, both line lists through
 // the projection, the status lines, and a round trip so that the server has

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* bench_relay: the least a program can do to carry the device's motion to
  * an X application, the floor the daemon's delivery is measured against.
  * A blocking read of the line (in canonical mode, as the daemon has it), the

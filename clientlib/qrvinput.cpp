@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application side of the daemon's client-message protocol.
 #include "qrvinput.h"
 

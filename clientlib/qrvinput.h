@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* Qorvane client input library: receive Kinetrope motion and button events
  * in an X application, and send the daemon requests.
  *

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* The client-message protocol between the Kinetrope daemon and X
  * applications: the daemon's window name, the atom names and the layout of
  * each message's 20-byte data area. Both sides follow this file. */

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // --help and --version, answered the same way by every program of the suite
 // before it reads anything else, prompts or opens a display.
 #pragma once

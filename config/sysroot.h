@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fixed system paths of the suite, resolved under an optional root.
 //
 // Every program asks here for /etc/Qorvane/..., /etc/inittab, /sbin/init and

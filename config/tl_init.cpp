@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The configuration record's defaults and its release, the keyword tables,
 // and the parser of button key strings.
 #include <cctype>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tltoken.h"
 
 #include <cctype>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading a configuration file of format 5.0 or 5.1 into the record.
 #include <cctype>
 #include <cmath>

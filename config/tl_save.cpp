@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Saving a configuration (or any small text file) so that a crash, a full
 // disk or a failed write never leaves half a file, and so that the file
 // system around it stays as the user arranged it: a symbolic link stays a

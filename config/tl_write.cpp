@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writing a configuration record as a format 5.1 file that a person can read
 // and edit. The text is built whole, then saved by TlSaveFile, so that a
 // failed save never leaves a truncated file in place of the user's settings.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The configuration record: every setting the daemon applies for one
 // application, and everything else a configuration file carries, kept so
 // that a file read and written again loses nothing.

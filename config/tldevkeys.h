@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keys of a device section of a configuration file, each with the
 // place in the record its value lives in, in the order the writer puts
 // them. The reader and the writer both walk this one list, so that a key

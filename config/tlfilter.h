@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bits of a configuration's filter mask (currentHighPassMask) and of its
 // user bit field (bitFieldUser): one place for what each bit means to the
 // motion pipeline, the button functions and the panel's switches.

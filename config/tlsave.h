@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Saving a whole text file without losing what was there: the file a name
 // leads to is replaced atomically where its directory allows, and rewritten
 // in place where it must be (a directory the user cannot write, a file with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The configuration token reader: the value of key K in section S of a
 // configuration file, as a list of lists of strings. It knows nothing of
 // what the keys mean.

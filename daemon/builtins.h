@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The numbers of the daemon's built-in button functions, as configurations
 // store them in a function entry's `number`.
 #pragma once

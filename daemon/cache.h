@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The focus window cache: which window an event goes to, and device grabs.
 // Normally the window with the keyboard focus; a grabbing application's
 // window instead; and while the control panel has the focus, the client

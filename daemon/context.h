@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The daemon context record: the facts about the user's session the daemon
 // finds out once at start-up and every part of it reads from here. The
 // start-up sequence writes them; the control module, the panel and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The connection of the event path: the focus query for each event, the
 // existence checks of listed windows, and the client messages to
 // applications. The daemon sends nothing else on it and selects no events on

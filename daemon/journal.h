@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The daemon under a service manager: whether its standard error is the
 // journal's stream, and the priority prefixes the journal reads there.
 #pragma once

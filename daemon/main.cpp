@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kinetroped: the Kinetrope device daemon.
 #include <cstdio>
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The daemon's only loop: wait on the serial line and the X connection, pass
 // device events through the filter to routing, and serve the X queue.
 #pragma once

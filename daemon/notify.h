@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the service manager is told: that the daemon is ready (it has its
 // device, or is waiting for one and will serve it when it comes), and in a
 // line a user sees in its status, what it is doing. Outside a service

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Why a serial port could not be opened, in words for its error line.
 #pragma once
 

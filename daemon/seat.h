@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Who is at the desk: the user whose graphical session the daemon started
 // as root (by init or a system unit) is to serve.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shaping.h"
 
 #include "tlfilter.h"

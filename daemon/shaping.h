@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shaping record: the configuration in force and the state of the
 // button functions, which the motion pipeline and the button dispatch work
 // on and the control panel reads and edits (through the same record).

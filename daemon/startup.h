@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the daemon gets going: by hand, or from the system start-up table as
 // the user at the console.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The translators that turn events into X traffic: client messages to
 // applications, typed keystrokes, and the dial and LPFK entry points.
 #pragma once

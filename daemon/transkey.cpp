@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keystroke translator: a macro text such as "<Control_L>c<Return>"
 // typed into the destination window as synthesized key events.
 #include <X11/keysym.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dial and LPFK translators: the routing may call them; they accept and
 // drop every event.
 #include "trans.h"

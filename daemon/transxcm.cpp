@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The client-message translator: the daemon's message window, motion and
 // button messages to applications, and the requests applications send.
 #include <X11/Xatom.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "udctl.h"
 
 #include "cache.h"

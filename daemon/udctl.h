@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The control module: the daemon's flags, the control services table that
 // joins its modules, event routing and the two reporting routines.
 #pragma once

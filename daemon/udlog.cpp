@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The daemon's reporting routines. Each message is one line, written with
 // one call, to standard error (with its priority prefix when that is the
 // journal) or to a file in /tmp that is opened and closed again for every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Button remapping: what a device button does under the configuration in
 // force. It may be renumbered for the application, type a keystroke macro,
 // run a built-in function of the daemon, or do nothing.

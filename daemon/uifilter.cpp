@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The motion pipeline and the dispatch of device events by kind.
 #include "uifilter.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Motion shaping and button dispatch under the configuration in force, and
 // the small entry points of the same module.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The panel table that does nothing: the daemon core without a panel.
 #include "uihooks.h"
 

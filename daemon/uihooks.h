@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the motion shaping and the button dispatch ask of a control panel,
 // and the record the daemon's main program and the panel share. The daemon
 // core calls the panel only through this table: the panel fills it at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The panel's texts: English defaults, and the resource names by which the
 // resource file Ktroped replaces them (null: not replaceable).
 #include "uistrings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The texts the panel and the button functions show, by number.
 #pragma once
 

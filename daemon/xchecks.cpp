@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "xchecks.h"
 
 #include <X11/Xutil.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the daemon looks for on the display before it serves it.
 #pragma once
 

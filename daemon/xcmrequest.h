@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading the requests applications send to the daemon: the text, the
 // requesting window, and which request it is. No X calls here.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The toolkit has no call that tells when its next timer is due; its timer
 // queue, kept in order of expiry, is read here. Its internal header is C only.
 #include "xttimer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // When the toolkit's next timer is due, so that the main loop can sleep in
 // its own select until then and no longer.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The device front: detects the family on open and forwards every later call
 // to the selected family's operations.
 #include "uddev.h"

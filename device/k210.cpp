@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "k210.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Family A (K210 and K310) device module.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "k520.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Family B (K520 XTR) device module.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The serial line: open and set up the port, non-blocking reads, byte-by-byte
 // command writes, close, and millisecond sleeps. The family modules are the
 // only callers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The control services table and the argument record: the two things the
 // daemon hands every module at start-up. The device layer only sees their
 // shape; the daemon core fills the table.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Device records shared by the whole daemon, and the device front: the one
 // interface through which the daemon and the line tools use the device,
 // whatever its family.

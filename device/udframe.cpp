@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "udframe.h"
 
 #include <algorithm>

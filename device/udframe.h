@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What both device families share: their module state, the receive framing
 // of packets ending in a carriage return, the escape decoding, the
 // zero-motion suppression and the operations that behave alike.

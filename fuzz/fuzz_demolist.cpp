@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A directory listing as the launcher reads it: the first byte chooses the
 // mode, the rest is what ls wrote. Every demo found must be a word of the
 // listing cut at its mark, and there are never more than sixteen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Arbitrary bytes from the line, in arbitrary read sizes, through the
 // receive framing and through both device families from detection on.
 #include <cstdlib>

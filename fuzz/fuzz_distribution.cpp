@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Arbitrary bytes as a distribution's component list and as a component
 // tar: the list parses into at most the installer's number of components,
 // and every entry's name and link get an answer without a crash; an entry

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An arbitrary start-up table as the management utility reads it: the
 // flags, the status, and every rewrite it makes; each rewrite keeps the
 // lines it does not own, and a daemon line the utility writes reads back as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An arbitrary keystroke string, as a configuration's custom function may
 // hold: read into keys, written back in the string form, and that form
 // read and written again must come out the same.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An arbitrary LPFK label file: at most 32 default labels and 255 names,
 // none longer than 32 characters, and every byte of them from the file.
 #include <cstdlib>

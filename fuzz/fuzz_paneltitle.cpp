@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The panel's title texts come from X resources, which anyone who reaches
 // the display can set: filling in the version must hold for any text.
 #include <cstddef>

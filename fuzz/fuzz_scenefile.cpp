@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Arbitrary bytes read as a scene file by one of ktdemo's readers (chosen by
 // FUZZ_READER when the target is built), then measured, sorted and walked as
 // the renderer walks it: no crash, no read outside a buffer, and every point

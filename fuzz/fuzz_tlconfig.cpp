@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Arbitrary file contents read as a configuration file, then written back:
 // every string field keeps its length limit whatever the file holds.
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Arbitrary configuration text looked up for an arbitrary key in an
 // arbitrary section: the first bytes name them, the rest is the file.
 #include <cstdlib>

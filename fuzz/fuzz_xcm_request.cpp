@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any client on the display can send the daemon a request: arbitrary 20-byte
 // data areas, decoded and classified as the daemon does.
 #include <cstdlib>

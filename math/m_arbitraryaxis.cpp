@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A rotation whose axis vector carries the angle in its length, so that
 // rotation rates times a time scale give the rotation directly.
 #include "mathdetail.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "mathdetail.h"
 
 extern "C" void QRV_CopyMatrix(QRV_Matrix dst, const QRV_Matrix src)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "mathdetail.h"
 
 extern "C" void QRV_CrossProduct(QRV_Vector out, const QRV_Vector a, const QRV_Vector b)

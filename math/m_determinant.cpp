@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The determinant of the rotation and scale block.
 #include "mathdetail.h"
 

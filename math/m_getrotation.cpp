@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "mathdetail.h"
 
 extern "C" void QRV_GetRotationMatrix(QRV_Matrix out, const QRV_Matrix in)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mean length of the three rows of the rotation and scale block.
 #include "mathdetail.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dominant-axis filter: only the element of largest magnitude stays.
 #include "mathdetail.h"
 

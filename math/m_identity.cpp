@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The identity: a copy of a constant table.
 #include "mathdetail.h"
 

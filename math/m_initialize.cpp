@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "mathdetail.h"
 
 extern "C" void QRV_InitializeMatrix(QRV_Matrix m, float m00, float m01, float m02, float m03, float m10, float m11,

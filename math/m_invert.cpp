@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The inverse of a rigid motion: the rotation block transposed and the
 // translation turned back. A block with scale or shear is not inverted.
 #include "mathdetail.h"

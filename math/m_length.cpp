@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "mathdetail.h"
 
 extern "C" float QRV_VectorLength(const QRV_Vector v)

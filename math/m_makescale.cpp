@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "mathdetail.h"
 
 extern "C" void QRV_MakeScaleMatrix(QRV_Matrix m, float sx, float sy, float sz)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A direction times the rotation and scale block: no translation.
 #include "mathdetail.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A point times the matrix, translation included, without division.
 #include "mathdetail.h"
 

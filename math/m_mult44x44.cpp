@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "mathdetail.h"
 
 extern "C" void QRV_Mult44x44(QRV_Matrix out, const QRV_Matrix a, const QRV_Matrix b)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A point times the matrix with the perspective division. Callers pass
 // matrices whose w is not 0 for their points.
 #include "mathdetail.h"

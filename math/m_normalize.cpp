@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A unit vector along v; one that is already of unit length within 1e-5 is
 // left as it is, and one of almost no length becomes zero.
 #include "mathdetail.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Removes the drift that many small incremental rotations leave in the
 // rotation block: rebuilds it from rows 2 and 1, up to five times.
 #include "mathdetail.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "mathdetail.h"
 
 extern "C" void QRV_MakeZRotationMatrix(QRV_Matrix m, float a)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The matrix times a uniform scale: columns 0 to 2 of every row, the
 // translation row included, multiplied by s.
 #include "mathdetail.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "mathdetail.h"
 
 extern "C" void QRV_SetTranslationPartOfMatrix(QRV_Matrix m, const QRV_Vector t)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The layouts agree: position for position.
 #include "mathdetail.h"
 

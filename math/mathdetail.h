@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helpers shared by the routines: square roots, sines and cosines are taken
 // in double precision and rounded back to float; results are built in a
 // local matrix and then stored, so outputs may alias inputs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keeps an eye-space point (the eye looking along -z) inside the view volume.
 #include "navdetail.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Clips a segment to the slab between two depths, moving its ends in place.
 #include "navdetail.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Snaps a placement to the axes and to whole numbers.
 #include "navdetail.h"
 

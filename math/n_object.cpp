@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The object model: turns and moves a placement about a pivot point.
 #include "navdetail.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The orbit model: turns a view about a centre by azimuth, elevation and
 // distance, with the up vector the user chose.
 #include "navdetail.h"

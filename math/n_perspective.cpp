@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A perspective projection for a field of view in tenths of a degree.
 #include "navdetail.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The navigation models' state, made on a model's first call, and the
 // callback for a ball let go.
 #include "navdetail.h"

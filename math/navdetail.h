@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the navigation models share.
 #pragma once
 

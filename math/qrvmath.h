@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* Qorvane 3D math library: 4x4 matrices and 3-vectors for turning Kinetrope
  * motion into transformations, and navigation models built on them.
  *

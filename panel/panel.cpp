@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The control panel's start-up: the X toolkit inside the daemon's loop, the
 // panel record, texts, fonts and colours, the small and the large panel.
 #include "udui.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "qrvxm.h"
 
 #include <Xm/BulletinB.h>

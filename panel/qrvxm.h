@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Motif convenience routines shared by the control panel and the
 // administration tools. Each does nothing when given no widget, so that a
 // screen may call them before (or without) building the widget concerned.

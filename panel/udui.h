@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The control panel's entries that its modules share with the table of
 // what the daemon core asks of it (uihooks.h, which also declares the
 // panel's set-up).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "uibuild.h"
 
 #include <Xm/Form.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Building blocks of the panel's screens: widgets in the panel's colours
 // and fonts, small numbers as callback data, switches that show their state
 // in their text, and sliders that show a sensitivity factor.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "uidata.h"
 
 UdUi_Data UdUi_data;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The panel record: the panel's own state, its texts, fonts, colours and the
 // widgets several screens share, read and written directly by the panel's
 // modules. The configuration in force and the state of the button

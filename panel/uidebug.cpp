@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "uidebug.h"
 
 #include <Xm/Form.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Debug screen (screen 4, only with -debug): a log the panel writes to.
 #pragma once
 

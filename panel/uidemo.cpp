@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "uidemo.h"
 
 #include <Xm/RowColumn.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Demo screen (screen 5, only with -demo): trying the panel without a
 // device, as a left- or right-handed K210, K310 or K520 XTR.
 #pragma once

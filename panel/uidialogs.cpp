@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "uidialogs.h"
 
 #include <Xm/Form.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The panel's message, confirmation and save dialogs. A dialog shows a
 // text of the texts table (its number is kept as the dialog's reason), and
 // the one who opens it says what its answers do.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "uihelp.h"
 
 #include <Xm/BulletinB.h>

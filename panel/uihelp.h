@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The help window: the help file in a scrolled text, with "Dismiss".
 #pragma once
 

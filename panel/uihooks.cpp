@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The panel's side of what the daemon core asks of it: each entry reaches
 // the screen module concerned, and does nothing before the panel is built.
 #include <cstdint>

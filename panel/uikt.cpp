@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "uikt.h"
 
 #include <Xm/DrawnB.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The large panel: title, application pulldown, logo, tab rows, the twelve
 // screen forms and the bottom row of buttons; switching between its screens
 // and back to the small panel.

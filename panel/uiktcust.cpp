@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Custom Functions screen (screen 3, and 10 on the LPFK side): keystroke
 // macros recorded from the keys typed into the command text, given a label,
 // and then listed for modifying and deleting.

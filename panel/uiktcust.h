@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Custom Functions screen (screen 3, and 10 on the LPFK side).
 #pragma once
 

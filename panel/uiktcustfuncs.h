@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The custom functions of a configuration as the Custom Functions screen
 // edits them: keystroke macros with a label, created under the name token
 // "USER_DEF_" and a number, modified, and deleted with the button maps that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keystroke macros as the Custom Functions screen records them: a list of
 // key presses and releases, and its readable string form, such as
 // "<Control_L>c<Return>", that the configuration stores and the keystroke

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The configurations offered to the user: shipped ones in the system
 // directory, the user's own in ~/.qorvane, and the name of the current one
 // remembered in ~/.qrvrc. A configuration is known by the application name

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "uiktfilt.h"
 
 #include <Xm/Form.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Sensitivity and Filters screen (screen 2, and 8 on the LPFK side,
 // which shows the same form): three sensitivity sliders, the six axis
 // switches with a group switch for the translations and one for the

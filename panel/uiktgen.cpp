@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The General screen: the twelve button faces, each beside the name of the
 // function its button carries, the translation, rotation, dominant-axis and
 // line-segment switches, the overall sensitivity, shift lock and the tooltip

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The General screen (screen 0): the device's buttons with their functions,
 // the motion switches, the overall sensitivity and the tooltip line.
 #pragma once

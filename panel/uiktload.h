@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loading a configuration into the record in force: at start-up, from the
 // application pulldown, on Reload and after a failed read; making sure the
 // attached device has button maps; converting a format 5.0 configuration.

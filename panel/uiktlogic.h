@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The panel's rules that change the configuration in force: the built-in
 // default configuration, the button maps, restoring defaults.
 #pragma once

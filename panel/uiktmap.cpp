@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "uiktmap.h"
 
 #include <X11/cursorfont.h>

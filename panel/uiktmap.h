@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Button Mapping screen (screen 1): one option menu per device button,
 // for the primary map and for the shifted map, offering every built-in and
 // custom function and "None". The LPFK Button Mapping screen builds its

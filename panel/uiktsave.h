@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Saving the configuration in force under a name.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The panel's logo: a ball in its ring and the letters QRV, 100 by 64
 // pixels in four colours, the transparent one taking the button's background.
 #include "uilogo.h"

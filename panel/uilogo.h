@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The logo on the large panel's "eye" button.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The panel's fonts and colours.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // LPFK keys: from the grids' keys and, while the LPFK side is in use, from
 // the device's buttons 1 to 6 on the current page, sent as LPFK events;
 // buttons A and C turn the pages.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The LPFK side of the panel: its keys sent as LPFK events, the pages that
 // the device's buttons address, and its screens: General (7, uilpfkgen),
 // Button Mapping (9, uilpfkmap), Labels (11, uilpfklab) and the small LPFK

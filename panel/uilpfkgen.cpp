@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The LPFK General screen (screen 7): the General screen with the key grid
 // in place of buttons 1 to 6, whose page its row highlight shows; buttons
 // 7, 8, 9 and B with the names of their functions, A and C turning the

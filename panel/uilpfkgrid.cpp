@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "uilpfkgrid.h"
 
 #include <Xm/Form.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The grid of the 32 LPFK keys in six rows of 4, 6, 6, 6, 6 and 4, which
 // every LPFK screen shows.
 #pragma once

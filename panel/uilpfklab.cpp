@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The LPFK Labels screen (screen 11): the key grid showing each key's
 // label, the CATIA function names not yet on a key, and "Reset Function".
 // A key chosen, then a name chosen, puts the name on the key.

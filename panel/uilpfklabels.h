@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The labels of the LPFK keys: the CATIA function names they may carry,
 // the label file qrvlpfk.cfg that replaces the built-in lists, and the
 // palette line of a configuration's CUSTOM list that holds the 32 labels.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The LPFK Button Mapping screen (screen 9): the key grid on the left, and
 // on the right the primary and the shifted mapping panels of the buttons
 // the LPFK side leaves to the user: 7, 8, 9 and B. A and C turn the pages,

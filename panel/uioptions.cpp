@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The panel's options: from the daemon's command line at start-up, and from
 // a configuration's COMMAND_LINE value, where each is found as a substring
 // of the text (stored configurations rely on it).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The panel's options on the daemon's command line and in a configuration.
 #pragma once
 

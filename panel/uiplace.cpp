@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "uiplace.h"
 
 #include <Xm/Form.h>

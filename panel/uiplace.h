@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Widgets placed by percentages of the form they sit in: the small panels
 // and the screens that scale with their window.
 #pragma once

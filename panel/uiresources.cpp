@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "uiresources.h"
 
 #include <X11/Xresource.h>

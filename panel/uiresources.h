@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The panel's texts from X resources.
 #pragma once
 

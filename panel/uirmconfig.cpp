@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "uirmconfig.h"
 
 #include <Xm/Form.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Remove User Configurations screen (screen 6): the user's own
 // configurations, one of which can be deleted.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "uism.h"
 
 #include <Xm/Form.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The small panel: what the control panel shows most of the time, in the
 // form "small": one push button per device button, shift lock, keep on top,
 // "More" for the large panel, and below them the strip with the switch

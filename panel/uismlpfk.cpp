@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The small LPFK panel (screen 13): the key grid, the device buttons that
 // keep their functions on the LPFK side (7, 8, 9 and B), two arrows that
 // turn the pages, shift lock, keep on top and "More".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "uititle.h"
 
 std::string UdUi_versionTitle(const char* format)

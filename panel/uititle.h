@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The version the panel shows, and the title texts that carry it.
 #pragma once
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages the suite needs, when some are missing.
 # Sourced by scripts/check and scripts/demo; needs root for apt-get.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real control panel built in the test's own process on a private X
 // server, with a home and a system root of its own, driven through XTest.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // main() of the test programs that build the real control panel: Motif can
 // build it once per process, so each test runs in a child process of its
 // own when the program runs more than one (run by hand). Listing tests and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which window an event goes to: focus, the most-recently-used client list,
 // the control panel's focus and grabs, on a private X server.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The client input library against a stand-in daemon: a window named as the
 // daemon's, on a private X server. Each test runs in a process of its own
 // (the library's state is process-wide), and tuning cases in children.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The daemon's option scan and the flags it sets, in process.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The configurations offered to the user, in process and without a window:
 // the list from the two directories, the current name, loading, converting,
 // saving and removing, with the files they leave on disk.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The daemon core without a control panel: the motion pipeline and the
 // button dispatch run on the shaping record, and what they ask of a panel
 // goes to the table that does nothing.

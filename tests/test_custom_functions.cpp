@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Custom functions without a display: recorded keys and their string form,
 // Backspace, and creating, modifying and deleting functions in a
 // configuration with the button maps that refer to them.

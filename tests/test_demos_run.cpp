@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ktpuzzle, ktvibes and ktsurfer run as a user runs them: on a private X
 // server with ktsim as the device and the daemon delivering its events,
 // the mouse and keys pressed through XTest, and the state that the picture

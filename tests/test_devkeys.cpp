@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The device keys that the reader and the writer both walk: every key of
 // every device section of the sample files is written once and read back.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The panel's dialogs and its configuration management as a person uses
 // them: the application pulldown, Reload, Restore Defaults and Save with
 // their questions, and the Remove User Configurations screen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Both device families against the simulated device: detection through the
 // front, identification, initialisation and the events their packets give.
 #include <gtest/gtest.h>

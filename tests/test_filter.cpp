@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The motion pipeline and the button functions under a configuration built
 // in process.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Sensitivity and Filters screen on a real server, pressed and dragged
 // with real pointer input: its switches and sliders change the filter bit
 // set and the sensitivities in force at once, and never leave every axis off.

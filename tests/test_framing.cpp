@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The receive framing both device families share: packets end at a carriage
 // return, escapes are decoded, one packet per call, rest packets suppressed.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The device front before and without a device.
 #include <gtest/gtest.h>
 

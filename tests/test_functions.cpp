@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Button functions and motion shaping seen from an application: ktsim, the
 // daemon and a client on a private X server, under the built-in default
 // configuration or a test configuration made current.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The General screen on a real server: its faces trigger their buttons and
 // name their functions, its switches keep an axis group on, its slider sets
 // the overall sensitivity, shift lock follows the map, and the faces follow

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The test harness itself, where a fault would hide others: programs a test
 // starts must not outlive a test that dies.
 #include <gtest/gtest.h>

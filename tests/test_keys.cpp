@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keystroke macros typed into a focused window as synthesized key events.
 #include <gtest/gtest.h>
 

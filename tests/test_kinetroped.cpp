@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real kinetroped binary: its command line, its start-up checks against
 // a private X server, its loop, and where it reports.
 #include <gtest/gtest.h>

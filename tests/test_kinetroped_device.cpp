@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The daemon with a device on the line: detection, the start beep, the lock
 // on the port, and a device that goes away and comes back.
 #include <gtest/gtest.h>

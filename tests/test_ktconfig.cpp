@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Ktconfig on the console, on a scratch system root: the start-up table it
 // writes, the daemon unit on a system without one, the probe through ktping
 // against the simulated device, and its refusals.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Ktconfig's window on a private X server, used with the pointer and the
 // keyboard through XTest, on a scratch system root: the status and options
 // read from the table, the configuration area, enabling with the probe

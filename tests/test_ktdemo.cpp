@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ktdemo as a user runs it: the real program on a private X server, moved by
 // ktsim through the real daemon, typed at and dragged with XTest, its state
 // read from the _KTDEMO_STATE property of its window, and its picture of the

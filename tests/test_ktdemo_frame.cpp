@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ktdemo's frame in process, on a GL context of its own on a private X
 // server: the command line, keys, device buttons and mouse, the toggles and
 // the GL state they set, navigation, the scene fall-back chain and drawing.

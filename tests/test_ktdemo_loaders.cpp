@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ktdemo's scene file readers on small files: every DXF entity kind with
 // its switches, layers and colours, polyface meshes, the JnDv formats, the
 // pyramid, and malformed files, which give no scene.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ktdemo's scene model without a display: extents, the framing view, the
 // order in which an entity's geometry is drawn, and the corner marks.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Ktinstall on a scratch system root. -auto: the distribution archive made
 // from this build's installed tree installs a suite whose daemon starts on
 // the simulated device; hostile archives are refused and write nothing. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The launcher without a display: which names of a listing are demos and
 // where their programs are, the real listing of a directory, the layout of
 // the buttons, and starting a demo with its argument vector.

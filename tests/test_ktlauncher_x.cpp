@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ktlauncher as a user runs it, on a private X server: a demo directory of
 // recording scripts and a real demo, buttons clicked through XTest where the
 // launcher's layout puts them, and what it started read back.

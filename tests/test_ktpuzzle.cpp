@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cube puzzle without a display: pieces and faces, the picture's
 // faces and shades, picking, moves with snapping and overlap, the solved
 // test and the settings.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The simulated device's script lines and packet bytes.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Bezier surface editor without a display: the patch by forward
 // differencing against direct evaluation, picking, the selection keys and
 // the device's moves of points and view.

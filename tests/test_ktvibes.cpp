@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cantilever's mechanics without a display: loads, the beam's shape,
 // the ring-down after the ball is let go, the settings and the picture.
 #include <gtest/gtest.h>

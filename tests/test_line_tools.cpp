@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kttest, ktping and modemclr against the simulated device.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The daemon's reporting: when it writes, where, and that it never writes
 // through a link planted at a log file's name.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // LPFK keys and labels without a display: which key a device button sends
 // on each page, the label file, and the palette line of a configuration.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Button Mapping screen on a real server: its menus show and change the
 // map in force, keep the shift function in both layers, offer the custom
 // functions and follow the hand.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The matrix library and the navigation models: hand-computed values from
 // their formulas, and properties that catch real faults.
 #include <gtest/gtest.h>

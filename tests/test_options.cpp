@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The daemon's command line read once, into the daemon context's options,
 // and the panel's flags set from them; a configuration's COMMAND_LINE sets
 // only the panel's.

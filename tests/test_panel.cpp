@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The panel's frame on a real server: start-up, texts from resources, the
 // tab rows, More and Less, keep on top, the logo and the help window.
 #include "panel_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Custom Functions screen on a real server: keys typed into the command
 // text become a macro, Set Function creates or modifies it, the list offers
 // the functions made this way, and Delete Function renumbers the rest; a

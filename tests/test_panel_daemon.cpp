@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The daemon with its panel, ktsim as the device, a client application and a
 // window manager: what is done on the panel reaches the client with the next
 // event, and the device's menu toggle shows and iconifies the panel.

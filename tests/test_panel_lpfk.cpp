@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The LPFK side of the panel on a real server, reached through a button
 // mapped to the mode change: the small LPFK panel, keys sent from its grid
 // and from the device's buttons page by page, the large panel's LPFK tabs,

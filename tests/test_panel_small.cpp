@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The small panel on a real server: its faces act as the device's buttons
 // and name their functions, shift lock and keep on top, the texts that
 // shrink with the window, the buttons a device lacks, the hand it is laid

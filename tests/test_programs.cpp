@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every program of the suite answers --help and --version before it reads
 // its standard input, prompts or opens a display, and keeps its own answer
 // to an argument it does not take.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Motif convenience routines on a real server: what each leaves in the
 // widget, and the option menu chosen from with the pointer.
 #include <gtest/gtest.h>  // before the X headers, whose macros clash with it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Requests from any client on the display: their decoding, and random
 // payloads under both command atoms answered without harm.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Saving a file the way people keep their configurations: behind symbolic
 // and hard links, owned by someone else, in a directory they cannot write,
 // on a disk that fills up. Each save runs in a child process that may take

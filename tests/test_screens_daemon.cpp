@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The General and Button Mapping screens of the daemon's own panel, with
 // ktsim as the device and a client application: what a user does on them
 // reaches the client with the next event.

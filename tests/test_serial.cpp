@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The serial line on a pseudo-terminal: how the port is set up, locked,
 // read and written.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Taking the console user's identity from the login records under a scratch
 // system root. Each case runs in a child process, since it may drop root.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // skyglide without a display: the city's line lists and vertex tables, the
 // projection and clipping of lines, the steering with its eye height clamp,
 // the device buttons and the status lines.

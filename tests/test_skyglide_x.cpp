@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // skyglide as a user runs it: ktsim as the device, the daemon handing the
 // buttons to the application, skyglide on a private X server; what it shows
 // is read back from its window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up by hand against a private X server.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The configuration record: reading every key of the sample files, the
 // checks and defaults, writing back, and saving without losing the old file.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The configuration token reader: sections, keys, values and lists, and the
 // one-shot lookup with its version checks.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Window manager detection by the marks a window manager leaves on the root
 // window, on a private X server.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Device events reaching an application as client messages, and the
 // application's requests answered, with ktsim, the real daemon and a test
 // client on a private X server.

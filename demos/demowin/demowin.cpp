@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "demowin.h"
 
 #include <X11/Xutil.h>

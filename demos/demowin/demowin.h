@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the plain-Xlib demos share: opening the display, the top-level
 // window with its window-manager hints and icon, the time of day, and the
 // trace that tests read.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The state that a navigation model makes on its first call, owned: the
 // model allocates it through the slot and the demo's record frees it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The device-button settings that the demos share: the translation and
 // rotation switches and the sensitivity steps, with the beep each asks for.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The viewer's life: loading and framing the scene, the projection, and
 // drawing a frame.
 #include <GL/gl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ktdemo's window-system-neutral frame: the scene in use, the reaction to
 // keys, mouse, device motion and buttons, and the navigation that turns
 // motion into changes of the scene's matrices. The front end calls the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "glxwindow.h"
 
 #include <X11/Xutil.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The X side of ktdemo: a window with an OpenGL context on it, and the
 // translation of key events into the frame's key codes.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keys, device buttons, device motion and the mouse, turned into toggles,
 // resets and the motion applied each frame.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ktdemo: shows a 3D scene with OpenGL and moves it with the Kinetrope, the
 // mouse and the keyboard. The X front end: window and GL set-up, the event
 // loop and the hooks the frame calls.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Turning motion into changes of the scene's view, an entity's placement
 // or the eye point, and the resets.
 #include "frame.h"

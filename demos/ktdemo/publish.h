@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The viewer's state as text on its window, for tests and tools that watch
 // it from outside: with KTDEMO_STATE=1 in the environment, the property
 // _KTDEMO_STATE of the window holds the settings and the scene's matrices,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drawing a scene with OpenGL: lights, one display list per entity, and the
 // corner-mark boxes that show the selection. Needs a current GL context.
 #pragma once

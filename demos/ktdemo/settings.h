@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ktdemo's settings record and its command line.
 #pragma once
 

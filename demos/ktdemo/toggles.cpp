@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "toggles.h"
 
 #include <GL/gl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The viewer's toggles. Called with change 1, a toggle changes its setting
 // (beeping when the new state is on, unless said otherwise); with 0 it only
 // applies the setting. Each reports its state through the log hook and

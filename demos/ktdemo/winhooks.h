@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the viewer's frame asks of its front end, so that it could sit on
 // another window system. The X front end (main.cpp) provides them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The launcher's buttons and the demos it finds in the demo directory.
 #pragma once
 

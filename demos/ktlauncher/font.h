@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The launcher's font: the first of a list that the server has.
 #pragma once
 

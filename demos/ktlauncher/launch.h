@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Starting a demo as a process of its own, with an argument vector.
 #pragma once
 

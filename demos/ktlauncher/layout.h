@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The launcher's window layout: a column of demo buttons the width of the
 // window, and, with the mode buttons, "X11" and "GL" above a divider.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ktlauncher: lists the Kinetrope demos found in a directory as a column of
 // buttons and starts the one clicked as a process of its own. With -gl, two
 // mode buttons choose whether demos start for X11 rendering ("-x") or for

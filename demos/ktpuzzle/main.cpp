@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ktpuzzle: a cube puzzle of seven pieces, picked with the mouse and moved
 // with the Kinetrope.
 #include <X11/Xlib.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cube puzzle: seven pieces of a 3x3x3 cube, their faces, placements,
 // picking, the device's moves with snapping to the grid, and the solved
 // test. Plain records and functions; the X front end draws the polygons

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The X front end of the cube puzzle: the drawing pixmap, the colours and
 // one picture.
 #pragma once

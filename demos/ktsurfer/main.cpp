@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ktsurfer: a Bezier patch whose control points the Kinetrope moves.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "surface.h"
 
 #include <X11/keysym.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One bicubic Bezier patch edited with the Kinetrope: control points, the
 // selection, the patch drawn by forward differencing, picking and the
 // device's moves. Plain records and functions; the X front end draws the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "surferdraw.h"
 
 #include "demowin.h"

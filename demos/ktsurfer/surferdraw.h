@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The X front end of the surface editor: its colours and one redraw.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "beam.h"
 
 #include <X11/keysym.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cantilever: a square elastic beam standing on a base plate, loaded by
 // the device's forces and torques, ringing down when the ball is let go.
 // Plain records and functions; the X front end only draws what they give.

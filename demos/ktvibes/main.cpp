@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ktvibes: a cantilever loaded by the Kinetrope, drawn as a wire frame.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "vibesdraw.h"
 
 #include "demowin.h"

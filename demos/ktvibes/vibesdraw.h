@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The X line renderer of the cantilever: the window, its colours and the
 // frame's clear and draw.
 #pragma once

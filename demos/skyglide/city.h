@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The wire-frame city of skyglide: the line lists of the buildings and the
 // ground, and the vertex tables that let each shared corner be transformed
 // once per picture.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Turning skyglide's line lists into X segments: every shared corner into
 // eye coordinates once, each line clipped to the depth slab and projected
 // onto the window.

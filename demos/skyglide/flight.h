@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // skyglide's flight: the settings the device buttons change, the view that
 // device motion steers, and the eye height clamp. Plain functions on plain
 // records; the X front end calls them and does the beeps and drawing.

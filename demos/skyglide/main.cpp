@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // skyglide: a fly-through of a wire-frame city, steered by the Kinetrope.
 // Translations move the eye, rotations turn it about itself, and the eye
 // stays above the ground; the device buttons change the settings shown in

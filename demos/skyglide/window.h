@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // skyglide's X front end: the window with its pixmap and colours, and the
 // picture drawn into it.
 #pragma once

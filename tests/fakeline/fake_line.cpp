@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A serial line that plays back the fuzzer's input: every read takes a length
 // byte and then up to that many bytes; writes go nowhere; sleeps and waits
 // for input return at once, moving the line's clock on instead. Linked in place of the real line so that detection replies and

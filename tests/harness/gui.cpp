@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>  // before the X headers, whose macros clash with it
 
 #include "gui.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Driving Motif windows in a test as a person does: widgets found by name,
 // pressed with real pointer input through the XTest extension at their place
 // on the screen, typed at with XTest, and read back from the widgets.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test harness: scratch directories, real processes with captured output,
 // a private Xvfb per test, pseudo-terminal pairs, and waiting for conditions
 // with deadlines. Nothing here is shared between tests, so they can run in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A simulated Kinetrope for tests: ktsim on its own pseudo-terminal, reached
 // through a link in a scratch directory, driven by script lines and
 // recording every command the host sends.

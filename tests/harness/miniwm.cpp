@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // qrvtest_wm: the least window manager the panel's tests need. It maps what
 // asks to be mapped (a first map that asks to start iconic stays iconic),
 // grants every configure request, iconifies on request by unmapping, gives

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a running process is doing, read from /proc: the call it is blocked
 // in, the files it has open and the processor time it has used.
 #pragma once

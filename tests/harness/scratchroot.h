@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A scratch system root for the administration tools: QRV_SYSROOT points
 // the programs at it, files are laid in it by their system paths, and the
 // system commands they run (init, systemctl, ...) are stand-ins that record

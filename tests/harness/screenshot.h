@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screenshots of a test's X server for the documentation: written only when
 // $QRV_SCREENSHOTS names a directory, as <name>.png of the part of the
 // screen given.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole suite running for a test: ktsim as the device, the real
 // kinetroped on it, and a focused test client on a private X server.
 #pragma once

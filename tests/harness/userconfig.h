@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A configuration made current for a daemon started with this home.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A test's own X client: a focused window that collects the client
 // messages the daemon sends it, and sends the daemon requests.
 #pragma once

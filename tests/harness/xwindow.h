@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Plain Xlib programs seen from outside, as a person sees and uses them: a
 // top-level window found by its name, its picture read back pixel by pixel,
 // and pointer and key input through the XTest extension.

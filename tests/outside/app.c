@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* An outside application: built against the installed client library with
  * nothing but pkg-config --cflags --libs. */
 #include <stdio.h>

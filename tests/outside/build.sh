@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the build into a scratch prefix and builds outside C programs
 # against the client library with pkg-config alone, then runs them: one
 # with the plain flags (no matrix library on its link line), one that uses

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* An outside application that uses the matrix library as well: built with
  * pkg-config --static, which adds it. */
 #include <stdio.h>

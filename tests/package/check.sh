@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The Debian packages, as a user of them meets them:
 #   check.sh build   <dir>   builds them with scripts/package into <dir>
 #   check.sh lintian <dir>   lintian: no error, no warning; conffiles, man pages, hardening

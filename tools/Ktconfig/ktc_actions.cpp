@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ktc_actions.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the utility does, the same from the console and from the window:
 // enabling (with the probe and the freeing of the port), the firmware mode,
 // the diagnostics and the demos. The user is told things through the

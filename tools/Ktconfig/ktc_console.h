@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The utility on the console: its command words and its questions.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the utility starts and stops the daemon: through its entry in the
 // start-up table that init reads, or, on a system run by systemd that has
 // no such table, through the daemon's unit. One table of operations each,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ktc_gui.h"
 
 #include <Xm/ArrowB.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The utility's Motif window: status, the five actions and the
 // configuration area (port, run-time options, additional arguments, the
 // port's udev rule), with a message dialog, a wait dialog and a question

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The start-up table: every edit reads the whole table, writes the new one
 // beside it under a private name, keeps a copy of the old one as ".old",
 // renames the new one into place and then asks init to reread it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every fixed path and command the management utility uses, in one place.
 // Each is a path of the system being managed: the program opens or runs it
 // through qrv::SysPath, so that tests can point it at a scratch root.

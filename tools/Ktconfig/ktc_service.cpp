@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The daemon as a systemd unit: its port and options are the line
 // KINETROPED_ARGS="..." of its environment file, and systemctl enables,
 // disables and restarts it. Other lines of the file are kept.

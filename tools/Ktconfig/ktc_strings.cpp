@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ktc_strings.h"
 
 #include "ktc_paths.h"

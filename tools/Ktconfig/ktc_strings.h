@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The management utility's 30 texts, replaceable through X resources
 // "Ktconfig.strings.<NAME>" (texts 10 and 11 have none), and its two
 // serial ports, "Ktconfig.serialPort1" and "Ktconfig.serialPort2".

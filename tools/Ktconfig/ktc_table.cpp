@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ktc_table.h"
 
 #include <cctype>

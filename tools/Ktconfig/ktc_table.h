@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The daemon's entry in the system start-up table, as plain functions on the
 // table's lines: no files, no processes.
 //

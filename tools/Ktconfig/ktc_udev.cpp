@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ktc_udev.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The device's port for udev: a rule that names it /dev/kinetrope, lets the
 // user at the seat open it, and starts that user's daemon when it appears.
 #pragma once

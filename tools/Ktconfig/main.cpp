@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Ktconfig: the Kinetrope management utility. A command word runs one
 // administration step on the console; without one the window opens.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kti_archive.h"
 
 #include <archive.h>

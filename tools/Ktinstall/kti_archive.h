@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading the distribution archive with libarchive: its members are read
 // into memory or, for a component (itself a compressed tar stored in the
 // archive), checked and unpacked straight from the archive, never through

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The component list of a distribution, the archive member
 // "install/disk_req": one line per component, its file name in the archive,
 // its size in the archive and unpacked, in kbytes, and its description in

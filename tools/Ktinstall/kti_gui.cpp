@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kti_gui.h"
 
 #include <Xm/Form.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The installer's Motif window: the source screen (archive and
 // destination), the options screen (components) and the error and
 // confirmation dialogs.

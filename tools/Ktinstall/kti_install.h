@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Installing the chosen components of a distribution archive under the
 // installation directory, linking /etc/Qorvane to it and putting the
 // language files in place.

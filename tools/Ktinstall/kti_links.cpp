@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kti_links.h"
 
 #include <deque>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the links of an installation lead. A link may stay inside the
 // installation directory on its own and still leave it through links made
 // before it ("d/up -> .." and then "x -> d/up/../../outside"), and a link

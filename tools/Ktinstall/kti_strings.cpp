@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kti_strings.h"
 
 #include "kti_components.h"

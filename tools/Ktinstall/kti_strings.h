@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The installer's 21 texts, replaceable through X resources
 // "Ktinstall.strings.<NAME>" (text 11 has none).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Ktinstall: installs the Qorvane suite from its distribution archive, in a
 // window or, with -auto, into /etc/Qorvane without one.
 #include <cstdio>

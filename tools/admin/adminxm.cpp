@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "adminxm.h"
 
 #include <Xm/MessageB.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Motif pieces the two administration windows build alike: their colours
 // and their message and question dialogs.
 #pragma once

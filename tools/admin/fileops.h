@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // File work of the administration tools done with system calls: a file is
 // replaced through the suite's atomic writer (a private temporary file in
 // its own directory and a rename), so that a crash never leaves it half

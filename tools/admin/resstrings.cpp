@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "resstrings.h"
 
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The replaceable texts of the administration tools: a table of defaults,
 // each of which an X resource "<Class>.strings.<NAME>" may replace.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Starting programs from the administration tools: always an argument
 // vector handed to exec, never a command line for a shell.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ktevents: shows the Kinetrope's events as an application receives them.
 // It opens a window, handshakes with the daemon, and prints one line for
 // every motion and button message; the window draws the axes and buttons.

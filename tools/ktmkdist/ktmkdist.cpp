@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ktmkdist: makes the distribution archive that Ktinstall installs from an
 // installed tree (the contents of the installation directory).
 //

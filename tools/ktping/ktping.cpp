@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ktping: says through its exit status whether a Kinetrope answers on a port.
 #include <cstdio>
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ktsim: a simulated Kinetrope on a pseudo-terminal. It answers the host's
 // queries as the chosen model does, plays a script of motion and buttons,
 // and records what the host sends.

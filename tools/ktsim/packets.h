@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bytes a simulated Kinetrope sends: packets with their escapes, the
 // answers to the host's queries, and the models it can play.
 #pragma once

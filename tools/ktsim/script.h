@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scripts that tell a simulated Kinetrope what to do: one command a line,
 // "#" starts a comment.
 //

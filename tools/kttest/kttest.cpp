@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kttest: identifies the Kinetrope on a port and shows its live motion and
 // button data until every axis has moved and every button has been pressed.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // modemclr: clears the modem control lines of a serial port.
 #include <cstdio>
 #include <cstring>

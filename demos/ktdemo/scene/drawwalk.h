@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The order in which an entity's geometry is drawn, written once for any
 // sink of drawing calls: the renderer's sink issues OpenGL calls, a test's
 // sink records them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The DXF subset ktdemo reads, in two stages: ParseDxf turns the file into
 // lists of layers and entities; ReadDxf (loaders.h) turns those into a scene.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The DXF colour index as materials: nine named colours, 24 hues in ten
 // shades each, six greys, and white for 0 and 256.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading a DXF file group by group: a line with the group code, then a
 // line with the value, whose kind follows from the code.
 #include <cerrno>

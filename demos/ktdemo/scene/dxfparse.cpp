@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The first stage of DXF reading: sections, the layer table, and the
 // entities ktdemo shows (LINE, POINT, TRACE, SOLID, 3DFACE and polylines
 // with their vertices), gathered into lists. Only text groups steer.

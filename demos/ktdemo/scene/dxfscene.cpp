@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The second stage of DXF reading: one scene entity per layer that holds
 // entities, one primitive per drawing entity or polyface face, coloured by
 // the DXF colour index.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Extents of entities and scene, the view that frames the scene, and the
 // corner marks that show a selected box.
 #include <cmath>

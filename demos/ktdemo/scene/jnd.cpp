@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // JnDv1 and JnDv2 files: points, edges between them, polygons made of edges
 // and, in JnDv2, entities made of polygons; all numbers separated by white
 // space, indices from 0.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scene files ktdemo reads: a DXF drawing, a JnDv1 or JnDv2 polygon file,
 // or, when no file can be read, the built-in pyramid. Each reader returns a
 // new scene or none; its status and failure texts go to grLog.

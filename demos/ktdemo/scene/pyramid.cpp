@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scene shown when no file can be read: a four-sided pyramid in five
 // colours.
 #include "loaders.h"

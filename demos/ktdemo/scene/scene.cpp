@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Making scenes and ordering an entity's primitives for batched drawing.
 #include "scene.h"
 

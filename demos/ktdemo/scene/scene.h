@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scene ktdemo shows: lights, materials and entities, each entity a list
 // of OpenGL primitives whose points refer to the scene's materials. Plain
 // records and functions without a display; the renderer compiles them into

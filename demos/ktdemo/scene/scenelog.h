@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Status and failure texts of the scene code and the loaders. The viewer
 // points grLog at its log hook; without one the texts are dropped.
 #pragma once
