@@ -29,6 +29,12 @@ constexpr OptionHelp kHelp[] = {
     {"-demo ", {"Loads the Qorvane GUI without a Kinetrope connected to the system."}},
     {"-D <display>", {}},
     {"-E ", {"Log Qorvane messages to a file (/tmp/ktrope.txt or /tmp/ktrope.user)."}},
+    {"-evdev ",
+     {"Also gives the Kinetrope to every application as an evdev joystick (six axes, the buttons) ",
+      "through /dev/uinput, on X and Wayland alike."}},
+    {"-evdev-scroll ",
+     {"Also makes an evdev scroll wheel through /dev/uinput: forward and backward scroll up and ",
+      "down, left and right scroll sideways."}},
     {"-help ", {"displays command-line usage"}},
     {"-hf <filename> ", {"Specify the helpfile to associate with the GUI help button -hf qorvane.txt"}},
     {"-left ", {"Forces GUI to display button mappings in left-handed mode."}},
@@ -62,7 +68,7 @@ void SetDevicePath(const char* tty)
 void ShowUsage(const char* program)
 {
     printf("usage: %s -bN <string> -CATIA, -dial -cf <file> -curve245 \n\t -d <tty> -debug -demo -D <display> -e -E "
-           "-enable11 -GL -help\n\t -hf <filename> -left -local -map10 -multidaemon -nb, -soft5080 \n\t -nobeep "
+           "-evdev -evdev-scroll -enable11 -GL -help\n\t -hf <filename> -left -local -map10 -multidaemon -nb, -soft5080 \n\t -nobeep "
            "-nocache -nocustom -nolpfklabels -nolpfklights -norezero \n\t --oldold -right -t -ug -V5 -version, -v, "
            "--version \n\n",
            program);
@@ -104,6 +110,10 @@ bool SwitchOption(std::string_view arg, DaemonOptions& o)
         o.device.linearCurve = true;
     else if (arg == "-V5")
         o.version5 = true;
+    else if (arg == "-evdev")
+        o.evdev = true;
+    else if (arg == "-evdev-scroll")
+        o.evdevScroll = true;
     else
         return false;
     return true;

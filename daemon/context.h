@@ -48,6 +48,8 @@ struct DaemonOptions {
     const char* configName;  // "-cf": the configuration to start with (the first one given)
     const char* helpFile;    // "-hf": the panel's help file
     UdDevOptions device;     // "-norezero", "-curve245"
+    bool evdev;              // "-evdev": a joystick through uinput beside the X road
+    bool evdevScroll;        // "-evdev-scroll": a scroll wheel through uinput
 };
 
 struct DaemonContext {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "context.h"
+#include "evdevout.h"
 #include "cmdline.h"
 #include "journal.h"
 #include "mainloop.h"
@@ -59,6 +60,7 @@ int main(int argc, char** argv)
     UdArgs args{argc, argv};
     UdCtlInit(&args, &ctlFuncs);
     UdDevInit(&ctlFuncs, nullptr, &daemonContext.options.device);
+    EvdevKeepUinput();  // while still root, if root: the start-up may give it up
 
     if (udCtlData.startedByInit == 1)
         InittabStartup();
@@ -107,5 +109,8 @@ int main(int argc, char** argv)
         NotifyDemo();
     else
         NotifyServing(devInfo.model, devInfo.devicePath);
+    // The configuration in force is loaded by now: it gives the ranges.
+    if (!daemonContext.options.demoMode)
+        EvdevDeviceFound(devInfo);
     RunMainLoop(&uiInfo, xfd);
 }

@@ -8,6 +8,7 @@
 
 #include "context.h"
 #include "eventconn.h"
+#include "evdevout.h"
 #include "k520.h"
 #include "notify.h"
 #include "trans.h"
@@ -90,6 +91,7 @@ void LoseDevice()
 {
     UdCtlWarnf("Lost the device on serial port %s", devInfo.devicePath);
     UdDevClose();
+    EvdevDeviceLost();
     devInfo.fd = -1;
     deviceLost = true;
     lockReported = false;
@@ -116,6 +118,7 @@ void ReopenDevice()
     deviceLost = false;
     UdCtlLogf("UdCtl: Found the device again on serial port %s", devInfo.devicePath);
     NotifyServing(devInfo.model, devInfo.devicePath);
+    EvdevDeviceFound(devInfo);
     event = UdEvent{};
     event.kind = UD_EVENT_HANDEDNESS;
     event.value = devInfo.rightHanded;

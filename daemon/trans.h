@@ -9,6 +9,22 @@
 
 // ---- client messages ----
 
+// The number an application receives for a button event's mask: its
+// highest set bit, but 1 for bit 30 and 9 for bit 31 (the device's two
+// extra buttons). 0 for an empty mask.
+constexpr int UdTransButtonNumber(uint32_t mask)
+{
+    if (mask & 0x80000000u)
+        return 9;
+    if (mask & 0x40000000u)
+        return 1;
+    int n = 0;
+    for (int bit = 0; bit < 32; bit++)
+        if (mask & (1u << bit))
+            n = bit;
+    return n;
+}
+
 // Creates the daemon's message window "ktroped_XCM", interns the atoms and
 // installs the daemon's X error handler; returns the descriptor of the
 // connection the window's requests arrive on (one of its own).

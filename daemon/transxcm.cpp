@@ -109,21 +109,6 @@ Window CurrentFocus()
     return CacheFocusFound();
 }
 
-// The number of a button mask: its highest set bit, but 1 for bit 30 and 9
-// for bit 31 (the device's two extra buttons).
-int ButtonNumber(uint32_t mask)
-{
-    if (mask & 0x80000000u)
-        return 9;
-    if (mask & 0x40000000u)
-        return 1;
-    int n = 0;
-    for (int bit = 0; bit < 32; bit++)
-        if (mask & (1u << bit))
-            n = bit;
-    return n;
-}
-
 int16_t PeriodWord(int32_t period, unsigned sequence)
 {
     uint32_t word = (static_cast<uint32_t>(period) % 4096u) * 16u;
@@ -155,7 +140,7 @@ int SendMotion(Window dest, const UdEvent* ev)
 int SendButton(Window dest, const UdEvent* ev)
 {
     const bool press = ev->pressed != 0;
-    const int number = ButtonNumber(static_cast<uint32_t>(press ? ev->pressed : ev->released));
+    const int number = UdTransButtonNumber(static_cast<uint32_t>(press ? ev->pressed : ev->released));
     Message m = MakeMessage(dest ? dest : CurrentFocus(), press ? pressAtom : releaseAtom, 16);
     FillWindowHalves(m);
     m.data.data16[2] = static_cast<uint16_t>(number);

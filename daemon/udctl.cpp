@@ -3,6 +3,7 @@
 
 #include "cache.h"
 #include "cmdline.h"
+#include "evdevout.h"
 #include "trans.h"
 
 UdCtlData udCtlData = [] {
@@ -81,6 +82,10 @@ int UdCtlSetFlags(const int flags[2])
 // translator takes its kind.
 int UdCtlSendEvent(UdEvent* ev)
 {
+    // The evdev road takes the shaped event whether or not an X application
+    // is there to receive it; the dial translator's events are not shaped.
+    if (udCtlData.dialMode != 1)
+        EvdevSend(ev);
     CacheDestination* dest = CacheGetFocus();
     if (!dest)
         return 1;

@@ -41,6 +41,10 @@ void UdCtlErrorf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // the journal only.
 void UdCtlWarnf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void UdCtlInfof(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// A warning the one who started the daemon must read (a feature asked for
+// on the command line that cannot work): one line, as UdCtlWarnf reports,
+// and on standard error whatever the reporting options.
+void UdCtlTellf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // A failure the daemon cannot start from: one line, the text and the reason
 // when there is one ("...: No such file or directory"), on standard error
 // whatever the reporting options, and in the log; then exit with status.

@@ -154,6 +154,33 @@ void UdCtlInfof(const char* format, ...)
     va_end(ap);
 }
 
+namespace {
+
+// Whoever started the daemon reads standard error: the line goes there
+// whatever the reporting options, and only once when the log is there too.
+void TellStarter(LogPriority priority, const std::string& line)
+{
+    const bool logIsStderr = toJournal || (udCtlData.errorsEnabled == 1 && !udCtlData.logToFile);
+    if (logIsStderr) {
+        Report(priority, line.c_str(), "", "");
+    } else {
+        if (udCtlData.errorsEnabled == 1)
+            Report(priority, line.c_str(), "/tmp/ktrope.txt", "/tmp/ktrope.user");
+        WriteAll(STDERR_FILENO, line + '\n');
+    }
+}
+
+}  // namespace
+
+void UdCtlTellf(const char* format, ...)
+{
+    va_list ap;
+    va_start(ap, format);
+    std::string line = Format(format, ap);
+    va_end(ap);
+    TellStarter(LogPriority::Warning, line);
+}
+
 void UdCtlFatal(int status, const char* reason, const char* format, ...)
 {
     va_list ap;
@@ -162,14 +189,6 @@ void UdCtlFatal(int status, const char* reason, const char* format, ...)
     va_end(ap);
     if (reason && *reason)
         line += std::string(": ") + reason;
-    // Whoever started the daemon reads standard error: the line goes there
-    // whatever the reporting options, and only once when the log is there too.
-    const bool logIsStderr = toJournal || (udCtlData.errorsEnabled == 1 && !udCtlData.logToFile);
-    if (logIsStderr)
-        Report(LogPriority::Error, line.c_str(), "", "");
-    else {
-        UdCtlErrorMessage(line.c_str());
-        WriteAll(STDERR_FILENO, line + '\n');
-    }
+    TellStarter(LogPriority::Error, line);
     exit(status);
 }

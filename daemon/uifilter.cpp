@@ -23,7 +23,9 @@ int LowestBit(int32_t mask)
     return -1;
 }
 
-int32_t Scale(int32_t axis, const float* sens, float tuning, int i)
+}  // namespace
+
+int32_t UdUiScaleAxis(int32_t axis, const float* sens, float tuning, int i)
 {
     float v = static_cast<float>(axis) * sens[6] * sens[i] * tuning;
     if (static_cast<double>(v) > kLimit)
@@ -32,8 +34,6 @@ int32_t Scale(int32_t axis, const float* sens, float tuning, int i)
         v = -kLimit;
     return static_cast<int32_t>(v);  // truncation toward zero
 }
-
-}  // namespace
 
 void UdUiMotion(UdEvent* ev)
 {
@@ -52,7 +52,7 @@ void UdUiMotion(UdEvent* ev)
             a[i] = 0;
     }
     for (int i = 0; i < 6; i++)
-        a[i] = Scale(a[i], c.currentSens[d], c.tuningScalars[d][i], i);
+        a[i] = UdUiScaleAxis(a[i], c.currentSens[d], c.tuningScalars[d][i], i);
     if (c.bitFieldUser & kUserLineSegment) {  // CATIA: rotations become keystrokes
         SendCatiaEvent(ev);
         a[3] = a[4] = a[5] = 0;

@@ -10,6 +10,9 @@
 int UdUiFilter(UdEvent* ev);
 // The motion pipeline: exchange, switches, scaling, CATIA keys, dominant axis.
 void UdUiMotion(UdEvent* ev);
+// Its scaling of axis i: value x overall (sens[6]) x axis (sens[i]) x
+// tuning, within +-32766, truncated toward zero.
+int32_t UdUiScaleAxis(int32_t axis, const float* sens, float tuning, int i);
 // A keystroke event for the dominant rotation (CATIA mode).
 void SendCatiaEvent(const UdEvent* ev);
 float UiKt_SliderToScaleFactor(int step);
