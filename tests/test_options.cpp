@@ -38,6 +38,8 @@ std::string Daemon(const DaemonOptions& o)
     word(o.testMode, "t");
     word(o.device.noRezero, "norezero");
     word(o.device.linearCurve, "curve245");
+    word(o.evdev, "evdev");
+    word(o.evdevScroll, "evdev-scroll");
     word(o.configName, std::string("cf=") + (o.configName ? o.configName : ""));
     word(o.helpFile, std::string("hf=") + (o.helpFile ? o.helpFile : ""));
     return s;
@@ -151,6 +153,38 @@ TEST_F(OptionsTest, ConfigurationCommandLineLeavesTheDaemonsOptions)
     UdUi_ParseCommandArgs("kinetroped -demo -left -cf x.rc");
     EXPECT_EQ(Panel(), "demo-tab left-fixed no-beep app=x.rc");
     EXPECT_EQ(Daemon(daemonContext.options), "nobeep");
+}
+
+// The evdev options are words of their own: the daemon's exact scan never
+// takes them for "-e" or "-E" or each other, and the panel's substring scan
+// of a COMMAND_LINE finds none of its options in them.
+TEST_F(OptionsTest, EvdevOptionsAreNoOtherOption)
+{
+    struct Case {
+        std::vector<std::string> argv;
+        const char* daemon;
+    } cases[] = {
+        {{"kinetroped", "-evdev"}, "evdev"},
+        {{"kinetroped", "-evdev-scroll"}, "evdev-scroll"},
+        {{"kinetroped", "-evdev", "-evdev-scroll"}, "evdev evdev-scroll"},
+        {{"kinetroped", "-e", "-E"}, ""},
+    };
+    for (const Case& k : cases) {
+        Fresh();
+        udCtlData.errorsEnabled = udCtlData.logToFile = 0;
+        Start(k.argv);
+        EXPECT_EQ(Daemon(daemonContext.options), k.daemon) << k.argv.back();
+        EXPECT_EQ(Panel(), "") << k.argv.back();
+        const bool errorOption = k.argv.back().size() == 2;
+        EXPECT_EQ(udCtlData.errorsEnabled, errorOption ? 1 : 0) << k.argv.back();
+        EXPECT_EQ(udCtlData.logToFile, errorOption ? 1 : 0) << k.argv.back();
+    }
+    Fresh();
+    UdUi_ParseCommandArgs("kinetroped -evdev -evdev-scroll -d /dev/kinetrope");
+    EXPECT_EQ(Panel(), "");
+    EXPECT_EQ(Daemon(daemonContext.options), "");
+    udCtlData.logToFile = 0;  // the refusal on standard error
+    EXPECT_EXIT(Start({"kinetroped", "-evdev-scrolling"}), ::testing::ExitedWithCode(255), "Invalid arguement");
 }
 
 }  // namespace
