@@ -10,6 +10,8 @@ qrv_packages=(
     xfonts-base xfonts-75dpi xfonts-100dpi
     xvfb x11-apps x11-utils netpbm
     dpkg-dev file man-db systemd libsystemd-dev
+    # the evdev devices through uinput; the guest's reader of them
+    libevdev-dev python3-evdev
     # the Debian packages: their build, their checks
     debhelper lintian desktop-file-utils
     # the delivery benchmark counts system calls
