@@ -75,7 +75,7 @@ struct DaemonTest : ::testing::Test {
 TEST_F(DaemonTest, UsageText)
 {
     const std::string expected = "usage: " + kDaemon + R"( -bN <string> -CATIA, -dial -cf <file> -curve245 
-	 -d <tty> -debug -demo -D <display> -e -E -enable11 -GL -help
+	 -d <tty> -debug -demo -D <display> -e -E -evdev -evdev-scroll -enable11 -GL -help
 	 -hf <filename> -left -local -map10 -multidaemon -nb, -soft5080 
 	 -nobeep -nocache -nocustom -nolpfklabels -nolpfklights -norezero 
 	 --oldold -right -t -ug -V5 -version, -v, --version 
@@ -99,6 +99,12 @@ TEST_F(DaemonTest, UsageText)
 	-D <display>
 	-E 
 		Log Qorvane messages to a file (/tmp/ktrope.txt or /tmp/ktrope.user).
+	-evdev 
+		Also gives the Kinetrope to every application as an evdev joystick (six axes, the buttons) 
+		through /dev/uinput, on X and Wayland alike.
+	-evdev-scroll 
+		Also makes an evdev scroll wheel through /dev/uinput: forward and backward scroll up and 
+		down, left and right scroll sideways.
 	-help 
 		displays command-line usage
 	-hf <filename> 
