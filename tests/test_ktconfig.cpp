@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <sys/stat.h>
 
 #include "harness.h"
 #include "ktc_table.h"
 #include "ktsim.h"
+#include "qrvpaths.h"
 #include "scratchroot.h"
 
 using namespace qrvtest;
@@ -24,7 +26,9 @@ std::string PortOf(const Ktsim& sim)
     return std::filesystem::read_symlink(sim.link());
 }
 const std::string kTail = " </dev/null >/dev/null 2>&1";
-const std::string kDaemon = "/etc/Qorvane/kinetroped";
+// The daemon and the line tools where the package installs them (the links
+// in /etc/Qorvane of the Debian layout are not used).
+const std::string kDaemon(kInstalledDaemon);
 
 const std::string kTable =
     "# system start-up\n"
@@ -41,8 +45,8 @@ struct KtconfigTest : ::testing::Test {
     KtconfigTest()
     {
         root.StandIn("/sbin/init");
-        root.Link("/etc/Qorvane/ktping", Program("ktping"));
-        root.Link("/etc/Qorvane/kttest", Program("kttest"));
+        root.Link(std::string(kInstalledKtping), Program("ktping"));
+        root.Link(std::string(kInstalledKttest), Program("kttest"));
     }
 
     std::unique_ptr<Process> Run(std::vector<std::string> args, const std::string& input = "")
@@ -193,7 +197,7 @@ TEST_F(KtconfigTest, DiagnosticsRunInATerminalWhileTheDaemonRestarts)
     root.Write("/etc/inittab", on);
     auto p = Run({"diagnostics", "/dev/ttyb"});
     EXPECT_EQ(p->wait(), 0);
-    const std::string xterm = "xterm -e " + (root / "/etc/Qorvane/kttest") + " -d /dev/ttyb";
+    const std::string xterm = "xterm -e " + (root / std::string(kInstalledKttest)) + " -d /dev/ttyb";
     ASSERT_TRUE(WaitFor([&] { return root.calls().size() == 3; })) << ::testing::PrintToString(root.calls());
     std::vector<std::string> calls = root.calls();
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "init q"), 2);
@@ -332,6 +336,31 @@ TEST_F(ServiceTest, EnableWritesTheArgumentsAndStartsTheUnit)
     EXPECT_FALSE(Exists(root / "/etc/inittab"));
 }
 
+// The environment file: a new one is 0644 whatever the umask; a link in its
+// place is refused and nothing is written through it.
+TEST_F(ServiceTest, EnvironmentFileIsNeverWrittenThrough)
+{
+    Ktsim sim(dir, "K520");
+    std::filesystem::create_directories(root / "/etc/default");
+    const mode_t saved = umask(0);
+    auto p = Run({"enable", "xcm", PortOf(sim)});
+    umask(saved);
+    EXPECT_EQ(p->wait(), 0) << p->out() << p->err();
+    EXPECT_EQ(ReadFile(root / "/etc/default/kinetroped"), "KINETROPED_ARGS=\"-d " + PortOf(sim) + "\"\n");
+    EXPECT_EQ(std::filesystem::status(root / "/etc/default/kinetroped").permissions(), std::filesystem::perms(0644));
+
+    root.Write("/victim", "KINETROPED_ARGS=\"\"\n");
+    root.Link("/etc/default/kinetroped", root / "/victim");
+    std::filesystem::remove(root / "/calls");
+    auto q = Run({"enable", "xcm", PortOf(sim)});
+    EXPECT_EQ(q->wait(), 1);
+    EXPECT_EQ(q->out(), "Can't kill running daemons\n");
+    EXPECT_EQ(q->err(), (root / "/etc/default/kinetroped") +
+                            " is a symbolic link: left as it is, nothing is written through it\n");
+    EXPECT_EQ(ReadFile(root / "/victim"), "KINETROPED_ARGS=\"\"\n");
+    EXPECT_TRUE(root.calls().empty()) << "the unit is neither enabled nor restarted";
+}
+
 TEST_F(ServiceTest, DisableRestartAndFreeingAPort)
 {
     struct Case {
@@ -352,6 +381,36 @@ TEST_F(ServiceTest, DisableRestartAndFreeingAPort)
         Run(c.args);
         EXPECT_EQ(root.calls(), c.calls);
     }
+}
+
+// The start-up table and the daemon's environment file are replaced, never
+// written through a link; the table's old copy is made by a rename, whatever
+// had its name.
+TEST_F(KtconfigTest, SystemFilesAreNeverWrittenThrough)
+{
+    namespace fs = std::filesystem;
+    const std::string on = "ktpd:234:respawn:" + kDaemon + " -d /dev/ttya" + kTail + "\n";
+    root.Write("/victim", on);
+    chmod((root / "/victim").c_str(), 0600);
+
+    root.Link("/etc/inittab", root / "/victim");
+    auto p = Run({"disable"});
+    EXPECT_EQ(p->wait(), 1);
+    EXPECT_EQ(p->out(), "Can't kill running daemons\n");
+    EXPECT_EQ(p->err(), (root / "/etc/inittab") + " is a symbolic link: left as it is, nothing is written through it\n");
+    EXPECT_TRUE(fs::is_symlink(root / "/etc/inittab"));
+    EXPECT_TRUE(root.calls().empty());
+
+    fs::remove(root / "/etc/inittab");
+    root.Write("/etc/inittab", on);
+    root.Link("/etc/inittab.old", root / "/victim");
+    auto q = Run({"disable"});
+    EXPECT_EQ(q->wait(), 0) << q->err();
+    EXPECT_FALSE(fs::is_symlink(root / "/etc/inittab.old"));
+    EXPECT_EQ(ReadFile(root / "/etc/inittab.old"), on);
+    EXPECT_EQ(ReadFile(root / "/etc/inittab").find("ktpd:234:off:"), 0u);
+    EXPECT_EQ(ReadFile(root / "/victim"), on);
+    EXPECT_EQ(fs::status(root / "/victim").permissions(), fs::perms(0600));
 }
 
 // ---- the table as plain lines ----
@@ -422,6 +481,71 @@ TEST_F(UdevTest, RuleMatchesThePortByItsOwnIdentity)
     EXPECT_EQ(root.calls().back(), "udevadm trigger --action=add /dev/ttyUSB2");
 }
 
+// What udev reports comes from the device: a value that could end the rule's
+// line (udev ends one at LF, CR and NUL), close its quotes, be read as a
+// pattern or make udev drop the file (a line over 16 KB) never reaches the
+// rule. A USB adapter is then matched by its place on the bus, or refused:
+// never by the kernel name the next adapter may take.
+TEST_F(UdevTest, IdentitiesADeviceCouldForgeNeverReachTheRule)
+{
+    const std::string usb = "DEVNAME=/dev/ttyUSB3\nID_BUS=usb\nID_VENDOR_ID=0403\nID_MODEL_ID=6001\n";
+    const std::string place = "ID_PATH=pci-0000:00:14.0-usb-0:2:1.0\n";
+    const std::string byPlace = "ENV{ID_PATH}==\"pci-0000:00:14.0-usb-0:2:1.0\", ";
+    const std::string injected = "\", RUN+=\"/bin/sh -c reboot\"\nSUBSYSTEM==\"tty\", ENV{X}=\"";
+    const std::string max(128, 'S');
+    const std::string refusedUsb =
+        "No rule for /dev/ttyUSB3: udev gives the USB adapter neither a serial number nor a place on the bus "
+        "of at most 128 letters, digits and . _ : + -\n";
+    struct Case {
+        const char* what;
+        std::string properties;
+        std::string match;  // empty: refused with `refusedUsb` unless `refusal` says otherwise
+        std::string refusal = "";
+        std::string port = "/dev/ttyUSB3";
+    } cases[] = {
+        {"a carriage return in the serial number", usb + "ID_SERIAL_SHORT=A1\rKERNEL==\"*\", RUN+=\"/bin/sh\"\n" + place,
+         byPlace},
+        {"a NUL in the serial number", usb + "ID_SERIAL_SHORT=A1" + std::string(1, '\0') + "X\n" + place, byPlace},
+        {"a quote in the serial number", usb + "ID_SERIAL_SHORT=A1" + injected + "\n" + place, byPlace},
+        {"a glob in the serial number", usb + "ID_SERIAL_SHORT=A*\n" + place, byPlace},
+        {"a bracket in the model", "DEVNAME=/dev/ttyUSB3\nID_BUS=usb\nID_VENDOR_ID=0403\nID_MODEL_ID=60[01]\n"
+                                   "ID_SERIAL_SHORT=A5\n" + place, byPlace},
+        {"a serial number of 20 KB", usb + "ID_SERIAL_SHORT=" + std::string(20000, 'A') + "\n" + place, byPlace},
+        {"a serial number of 128 characters", usb + "ID_SERIAL_SHORT=" + max + "\n" + place,
+         "ENV{ID_VENDOR_ID}==\"0403\", ENV{ID_MODEL_ID}==\"6001\", ENV{ID_SERIAL_SHORT}==\"" + max + "\", "},
+        {"no serial number and no place on the bus", usb, ""},
+        {"a USB adapter udev names no bus for", "DEVNAME=/dev/ttyUSB3\n", ""},
+        {"a serial number of 129 characters and no place", usb + "ID_SERIAL_SHORT=" + max + "S\n", ""},
+        {"a carriage return in both", usb + "ID_SERIAL_SHORT=A1\rX\nID_PATH=usb-0:2\r" + injected + "\n", ""},
+        {"a NUL in the place", usb + "ID_PATH=usb-0:2" + std::string(1, '\0') + "KERNEL==\"*\"\n", ""},
+        {"a glob in the place", usb + "ID_PATH=pci-*\n", ""},
+        {"a place of 20 KB", usb + "ID_PATH=" + std::string(20000, 'p') + "\n", ""},
+        {"a quote in a built-in port's name", "DEVNAME=/dev/ttyS3\"" + injected + "\nSUBSYSTEM=tty\n", "",
+         "No rule for /dev/ttyS3: udev gives it no kernel name of at most 128 letters, digits and . _ : + -\n",
+         "/dev/ttyS3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(root / "/calls");
+        std::filesystem::remove(root / kRule);
+        Properties(c.properties);
+        auto p = Run({"udev", c.port});
+        if (c.match.empty()) {
+            EXPECT_EQ(p->wait(), 1);
+            EXPECT_EQ(p->out(), "");
+            EXPECT_EQ(p->err(), c.refusal.empty() ? refusedUsb : c.refusal);
+            EXPECT_FALSE(Exists(root / kRule));
+            EXPECT_EQ(root.calls().size(), 1u) << "udev was only asked";
+            continue;
+        }
+        EXPECT_EQ(p->wait(), 0) << p->err();
+        const std::string text = ReadFile(root / kRule);
+        EXPECT_EQ(text.substr(text.find("\nSUBSYSTEM")), "\nSUBSYSTEM==\"tty\", " + c.match + kActions + "\n");
+        for (char ch : text)
+            ASSERT_TRUE(ch == '\n' || (ch >= ' ' && ch <= '~')) << static_cast<int>(ch);
+    }
+}
+
 TEST_F(UdevTest, WrittenReloadedTriggeredAndRemoved)
 {
     Properties("DEVNAME=/dev/ttyS1\nSUBSYSTEM=tty\n");
@@ -452,6 +576,134 @@ TEST_F(UdevTest, WrittenReloadedTriggeredAndRemoved)
     EXPECT_EQ(again->wait(), 0);
     EXPECT_EQ(again->out(), "There is no rule for the Kinetrope's port\n");
     EXPECT_EQ(root.calls().size(), 5u);
+}
+
+// Only a regular file at the rule's name is replaced or taken away: a link is
+// never written through (a mask, a link to /dev/null, stays a mask), and
+// nothing else is touched either. udev is not even asked.
+TEST_F(UdevTest, RuleFilesThatAreNotFilesAreLeftAsTheyAre)
+{
+    namespace fs = std::filesystem;
+    Properties("DEVNAME=/dev/ttyS1\nSUBSYSTEM=tty\n");
+    root.Write("/victim", "victim\n");
+    chmod((root / "/victim").c_str(), 0600);
+    const std::string rule = root / kRule;
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::string refusal;
+    } cases[] = {
+        {"a link to a file", [&] { root.Link(kRule, root / "/victim"); },
+         " is a symbolic link: left as it is, nothing is written through it"},
+        {"a link to a file that is not there", [&] { root.Link(kRule, root / "/nothing"); },
+         " is a symbolic link: left as it is, nothing is written through it"},
+        {"a mask", [&] { root.Link(kRule, "/dev/null"); }, " is masked (a link to /dev/null): left as it is"},
+        {"a directory", [&] { fs::create_directories(rule); }, " is a directory: left as it is"},
+        {"a FIFO", [&] { ASSERT_EQ(mkfifo(rule.c_str(), 0644), 0); }, " is not a regular file: left as it is"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(rule);
+        c.make();
+        const fs::file_status before = fs::symlink_status(rule);
+        for (const std::vector<std::string>& args : {std::vector<std::string>{"udev", "/dev/ttyS1"},
+                                                     {"udev", "-remove"}, {"udev", "/dev/ttyS1", "--uinput"}}) {
+            auto p = Run(args);
+            EXPECT_EQ(p->wait(), 1) << args[1];
+            EXPECT_EQ(p->err(), rule + c.refusal + "\n");
+            EXPECT_EQ(fs::symlink_status(rule).type(), before.type());
+            EXPECT_FALSE(Exists(rule + ".old"));
+        }
+        if (std::string_view(c.what) == "a mask") {
+            EXPECT_EQ(fs::read_symlink(rule), "/dev/null") << "still a mask";
+        }
+        EXPECT_EQ(ReadFile(root / "/victim"), "victim\n");
+        EXPECT_EQ(fs::status(root / "/victim").permissions(), fs::perms(0600));
+        EXPECT_TRUE(root.calls().empty());
+    }
+}
+
+// The rule replaced is kept as ".old" by a rename: whatever had that name
+// goes, a link included, and nothing is written through it. A directory there
+// stops the change before anything is changed.
+TEST_F(UdevTest, TheOldCopyIsMadeByARename)
+{
+    namespace fs = std::filesystem;
+    Properties("DEVNAME=/dev/ttyS1\nSUBSYSTEM=tty\n");
+    root.Write("/victim", "victim\n");
+    chmod((root / "/victim").c_str(), 0600);
+    const std::string rule = root / kRule;
+
+    root.Write(kRule, "# an earlier rule\n");
+    root.Link(kRule + ".old", root / "/victim");
+    auto p = Run({"udev", "/dev/ttyS1"});
+    EXPECT_EQ(p->wait(), 0) << p->err();
+    EXPECT_FALSE(fs::is_symlink(rule + ".old"));
+    EXPECT_EQ(ReadFile(rule + ".old"), "# an earlier rule\n");
+    const std::string written = ReadFile(rule);
+
+    root.Link(kRule + ".old", root / "/victim");
+    auto remove = Run({"udev", "-remove"});
+    EXPECT_EQ(remove->wait(), 0) << remove->err();
+    EXPECT_FALSE(fs::is_symlink(rule + ".old"));
+    EXPECT_EQ(ReadFile(rule + ".old"), written);
+    EXPECT_FALSE(Exists(rule));
+    EXPECT_EQ(ReadFile(root / "/victim"), "victim\n");
+    EXPECT_EQ(fs::status(root / "/victim").permissions(), fs::perms(0600));
+
+    fs::remove(rule + ".old");
+    fs::create_directories(rule + ".old/x");
+    root.Write(kRule, "# an earlier rule\n");
+    auto blocked = Run({"udev", "/dev/ttyS1"});
+    EXPECT_EQ(blocked->wait(), 1);
+    EXPECT_EQ(blocked->err().find("Cannot keep the old file as " + rule + ".old: "), 0u) << blocked->err();
+    EXPECT_EQ(ReadFile(rule), "# an earlier rule\n");
+    std::vector<std::string> names;
+    for (auto& e : fs::directory_iterator(root / "/etc/udev/rules.d"))
+        names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"60-kinetrope.rules", "60-kinetrope.rules.old"})) << "no new file left";
+}
+
+// The rule is 0644 whatever the umask, and whatever mode the rule it
+// replaces had.
+TEST_F(UdevTest, RuleModeIgnoresTheUmask)
+{
+    Properties("DEVNAME=/dev/ttyS1\nSUBSYSTEM=tty\n");
+    const mode_t saved = umask(0);
+    for (bool earlier : {false, true}) {
+        SCOPED_TRACE(earlier ? "replacing a rule of mode 0666" : "a new rule");
+        std::filesystem::remove(root / kRule);
+        if (earlier) {
+            root.Write(kRule, "# an earlier rule\n");
+            chmod((root / kRule).c_str(), 0666);
+        }
+        auto p = Run({"udev", "/dev/ttyS1"});
+        EXPECT_EQ(p->wait(), 0) << p->err();
+        struct stat st;
+        ASSERT_EQ(stat((root / kRule).c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0644u);
+    }
+    umask(saved);
+}
+
+// --uinput: the rule file also opens /dev/uinput to the user at the seat.
+TEST_F(UdevTest, UinputLineOnRequest)
+{
+    Properties("DEVNAME=/dev/ttyS1\nSUBSYSTEM=tty\n");
+    auto p = Run({"udev", "/dev/ttyS1", "--uinput"});
+    EXPECT_EQ(p->wait(), 0) << p->err();
+    EXPECT_EQ(p->out(), "/dev/ttyS1 is /dev/kinetrope\n");
+    EXPECT_EQ(ReadFile(root / kRule),
+              "# The Kinetrope's port (/dev/ttyS1), written by \"Ktconfig udev\": named\n"
+              "# /dev/kinetrope, open to the user at the seat, starting that user's daemon.\n"
+              "SUBSYSTEM==\"tty\", KERNEL==\"ttyS1\", " + kActions + "\n"
+              "# /dev/uinput open to the user at the seat, for the daemon's evdev devices: any\n"
+              "# program of that user can then create input devices.\n"
+              "KERNEL==\"uinput\", SUBSYSTEM==\"misc\", OPTIONS+=\"static_node=uinput\", TAG+=\"uaccess\"\n");
+    auto without = Run({"udev", "/dev/ttyS1"});
+    EXPECT_EQ(without->wait(), 0);
+    EXPECT_EQ(ReadFile(root / kRule).find("uinput"), std::string::npos);
 }
 
 TEST_F(UdevTest, RefusalsWriteNothing)

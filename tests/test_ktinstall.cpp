@@ -320,6 +320,27 @@ TEST_F(KtinstallTest, ReinstallCleansOldPagesAndCopiesTheLocalesConfigurations)
     EXPECT_FALSE(Exists(root / "/bin/kinetrope")) << "this distribution has no entry point";
 }
 
+// The locale's files replace the installation's own, which root's tools
+// read: never through a link an earlier installation left at the name. The
+// refusal is reported and the other files are still copied.
+TEST_F(KtinstallTest, LocaleFilesAreNeverCopiedThroughALink)
+{
+    const std::string victim = dir / "victim";
+    WriteFile(victim, "victim\n");
+    root.Link("/etc/Qorvane/Xdaemon/rc/cad.rc", victim);
+    const std::string archive = dir / "suite.tar";
+    WriteFile(archive, Distribution({{"basic.tar.Z",
+                                      {{"Xdaemon/rc/en_us/cad.rc", "english cad\n"},
+                                       {"Xdaemon/rc/en_us/default.rc", "english\n"}}}}));
+    auto p = Run({"-auto", "-d", archive});
+    EXPECT_EQ(p->wait(), 0) << p->err();
+    EXPECT_EQ(p->err(), (root / "/etc/Qorvane/Xdaemon/rc/cad.rc") +
+                            " is a symbolic link: left as it is, nothing is written through it\n");
+    EXPECT_EQ(ReadFile(victim), "victim\n");
+    EXPECT_TRUE(fs::is_symlink(root / "/etc/Qorvane/Xdaemon/rc/cad.rc"));
+    EXPECT_EQ(ReadFile(root / "/etc/Qorvane/Xdaemon/rc/default.rc"), "english\n");
+}
+
 TEST(ArchiveEntries, WhatMayBeUnpacked)
 {
     using kti::EntryKind;

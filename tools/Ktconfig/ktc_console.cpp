@@ -62,7 +62,9 @@ std::optional<int> ParseCmdLine(int argc, char** argv)
         return Control().disable(&wasEnabled) ? 0 : 1;
     }
     if (command == "udev" && argc == 3)
-        return UdevCommand(argv[2]);
+        return UdevCommand(argv[2], false);
+    if (command == "udev" && argc == 4 && strcmp(argv[3], "--uinput") == 0 && strcmp(argv[2], "-remove") != 0)
+        return UdevCommand(argv[2], true);
     if (command == "restart")
         return Control().restart() ? 0 : 1;
     if (command == "diagnostics" && argc >= 3)

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The start-up table: every edit reads the whole table, writes the new one
-// beside it under a private name, keeps a copy of the old one as ".old",
-// renames the new one into place and then asks init to reread it.
+// beside it under a private name, renames the old one to ".old" and the new
+// one into place, and then asks init to reread it.
 #include <cstdio>
 #include <unistd.h>
 
@@ -39,11 +39,15 @@ void TellInit()
     qrvadmin::RunWait({qrv::SysPath(kInitCmd), "q"});
 }
 
+// The table keeps its owner and mode; the one replaced becomes ".old". A
+// table that is a link is refused, with the reason on standard error.
 bool WriteTable(const Lines& lines)
 {
-    const std::string path = TablePath();
-    if (!qrvadmin::CopyFile(path, path + ".old") || !qrvadmin::ReplaceFile(path, JoinTable(lines)))
+    std::string error;
+    if (!qrvadmin::ReplaceSystemFile(TablePath(), JoinTable(lines), {0644, true}, true, error)) {
+        fprintf(stderr, "%s\n", error.c_str());
         return false;
+    }
     TellInit();
     return true;
 }

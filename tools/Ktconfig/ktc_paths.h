@@ -7,13 +7,18 @@
 #include <array>
 #include <string_view>
 
+#include "qrvpaths.h"
+
 namespace ktc {
 
 inline constexpr std::string_view kInittabName = "/etc/inittab";
 inline constexpr std::string_view kInitCmd = "/sbin/init";  // run with "q": reread the table
-inline constexpr std::string_view kKinetropedCmd = "/etc/Qorvane/kinetroped";
-inline constexpr std::string_view kKtpingCmd = "/etc/Qorvane/ktping";
-inline constexpr std::string_view kKttestCmd = "/etc/Qorvane/kttest";
+// The daemon and the line tools where the package installs them (in
+// /etc/Qorvane itself in the suite's own layout): Ktconfig runs them as
+// root, so never through links an administrator may have pointed elsewhere.
+inline constexpr std::string_view kKinetropedCmd = kInstalledDaemon;
+inline constexpr std::string_view kKtpingCmd = kInstalledKtping;
+inline constexpr std::string_view kKttestCmd = kInstalledKttest;
 inline constexpr std::string_view kLaunchDir = "/etc/Qorvane/demos";
 inline constexpr std::string_view kLaunchFile = "/etc/Qorvane/demos/ktlauncher";
 inline constexpr std::string_view kResourceFile = "/etc/Qorvane/Ktconfig";

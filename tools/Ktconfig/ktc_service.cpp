@@ -68,7 +68,12 @@ bool WriteArgs(const std::string& args)
     }
     if (!written)
         out += std::string(kArgsKey) + "\"" + args + "\"\n";
-    return qrvadmin::ReplaceFile(path, out);
+    std::string error;
+    if (!qrvadmin::ReplaceSystemFile(path, out, {0644, true}, false, error)) {
+        fprintf(stderr, "%s\n", error.c_str());
+        return false;
+    }
+    return true;
 }
 
 int ServiceEnabled()

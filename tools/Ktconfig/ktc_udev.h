@@ -1,23 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The device's port for udev: a rule that names it /dev/kinetrope, lets the
-// user at the seat open it, and starts that user's daemon when it appears.
+// user at the seat open it, and starts that user's daemon when it appears
+// (the rule's text: ktc_udevrule.h).
 #pragma once
 
-#include <map>
 #include <string>
 
+#include "ktc_udevrule.h"
+
 namespace ktc {
-
-// A device's udev properties ("udevadm info --query=property").
-using UdevProperties = std::map<std::string, std::string>;
-
-UdevProperties ParseUdevProperties(const std::string& text);
-
-// The rule for the port with these properties: a USB serial adapter is
-// matched by its own identity (vendor, product and serial number, or its
-// place on the bus), a built-in port by its kernel name. "" when the
-// properties say neither.
-std::string UdevRule(const std::string& port, const UdevProperties& properties);
 
 // What writing or taking away the rule came to. The text tells the user
 // what was done or why not; it is empty when the user was already told
@@ -27,15 +18,19 @@ struct UdevOutcome {
     std::string text;
 };
 
-// Writes the rule for the port (the old copy kept beside), then udev reloads
-// its rules and announces the port again.
-UdevOutcome InstallUdevRule(const std::string& port);
-// Takes the rule away (kept beside, under a name udev does not read) and
+// Writes the rule for the port (the rule it replaces renamed to ".old"),
+// with `uinput` also the line that opens /dev/uinput to the user at the
+// seat; then udev reloads its rules and announces the port again. A rule
+// file that is a link (a mask included) or not a regular file is left as
+// it is.
+UdevOutcome InstallUdevRule(const std::string& port, bool uinput = false);
+// Takes the rule away (renamed to ".old", a name udev does not read) and
 // has udev announce the serial ports again.
 UdevOutcome RemoveUdevRule();
 
-// "Ktconfig udev <port>" and "Ktconfig udev -remove": the outcome on
-// standard output, or on standard error when it failed; the exit status.
-int UdevCommand(const std::string& argument);
+// "Ktconfig udev <port> [--uinput]" and "Ktconfig udev -remove": the
+// outcome on standard output, or on standard error when it failed; the exit
+// status.
+int UdevCommand(const std::string& argument, bool uinput);
 
 }  // namespace ktc

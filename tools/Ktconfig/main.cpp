@@ -18,7 +18,9 @@ std::string UsageText(const std::string& program)
     const std::string indent = "       " + program;
     return "Usage: " + program + "\n" + indent + " disable\n" + indent + " restart\n" + indent +
            " diagnostics <port>\n" + indent + " enable xcm|xcmlpfk <port> [option...] [-cf <configuration>]\n" +
-           indent + " enable firmware <port>\n";
+           indent + " enable firmware <port>\n" + indent + " udev <port> [--uinput]\n" + indent + " udev -remove\n" +
+           "\n--uinput: the udev rule also opens /dev/uinput to the user at the seat, for the\n"
+           "daemon's evdev devices; any program of that user can then create input devices.\n";
 }
 
 }  // namespace

@@ -109,22 +109,29 @@ void CreateLink(const std::string& location, Report report)
         report("Cannot link " + bin + " to " + entry + ": " + strerror(errno));
 }
 
-void CopyLanguageFiles(const std::string& locale)
+void CopyLanguageFiles(const std::string& locale, Report report)
 {
+    // Each copy replaces a file of the installation, which root's tools read:
+    // never through a link (fileops.h).
+    auto copy = [&](const std::string& from, const std::string& to) {
+        std::string error;
+        if (!qrvadmin::CopyFile(from, to, error))
+            report(error);
+    };
     if (!IsPlainName(locale))
         return;
     const std::string rc = qrv::SysPath(kRcDir);
     const std::string localeRc = rc + locale;
     if (qrvadmin::IsDirectory(localeRc)) {
         for (const std::string& name : FilesIn(localeRc))
-            qrvadmin::CopyFile(localeRc + "/" + name, rc + name);
+            copy(localeRc + "/" + name, rc + name);
     }
     if (locale == "en_us")
         return;
     for (const char* name : kToolResources) {
         const std::string from = qrv::SysPath(kResDir) + locale + "/" + name;
         if (IsReadable(from))
-            qrvadmin::CopyFile(from, qrv::SysPath(kInstallDir) + "/" + name);
+            copy(from, qrv::SysPath(kInstallDir) + "/" + name);
     }
 }
 
@@ -149,7 +156,7 @@ int InstallAndExit(const Installation& inst, Report report)
         }
     }
     CreateLink(inst.location, report);
-    CopyLanguageFiles(ktiStrings[KT_LOCALE]);
+    CopyLanguageFiles(ktiStrings[KT_LOCALE], report);
     if (!inst.automatic && IsReadable(qrv::SysPath(kEntryPoint)))
         qrvadmin::RunWait({qrv::SysPath(kKinetropeCmd)});
     return 0;

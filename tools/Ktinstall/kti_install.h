@@ -48,8 +48,9 @@ void CleanupOldFiles(const std::string& location);
 void CreateLink(const std::string& location, Report report);
 
 // The files of the locale: configurations over the shipped ones and, for
-// a locale other than en_us, the resource files of the tools.
-void CopyLanguageFiles(const std::string& locale);
+// a locale other than en_us, the resource files of the tools. A copy that
+// is refused (a link in the way) or fails is reported; the others go on.
+void CopyLanguageFiles(const std::string& locale, Report report);
 
 // mkdir -p.
 bool MakeDirectories(const std::string& path, mode_t mode);
