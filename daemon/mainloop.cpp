@@ -8,8 +8,11 @@
 
 #include "context.h"
 #include "eventconn.h"
+#include "seat.h"
 #include "k520.h"
 #include "notify.h"
+#include "portwatch.h"
+#include "startup.h"
 #include "trans.h"
 #include "udcom.h"
 #include "udctl.h"
@@ -38,7 +41,12 @@ constexpr int kLinePollMicroseconds = 10000;
 bool deviceLost = false;
 bool lockReported = false;
 bool dropReported = false;
+// The device has not been served yet: the port was waited for from the start.
+bool neverServed = false;
 Clock::time_point nextReopen;
+// While the device is away: the watch on its port, which has it looked for
+// at once when the port may have become usable (-1 without one).
+int portWatch = -1;
 
 void Dispatch(UdEvent* ev)
 {
@@ -96,7 +104,26 @@ void LoseDevice()
     // Another program may take the port meanwhile: that is no reason to end.
     UdComExitWhenLocked(0);
     nextReopen = Clock::now() + kReopenInterval;
+    portWatch = PortWatchOpen(devInfo.devicePath);
     NotifyWaitingForDevice(devInfo.devicePath);
+}
+
+// The port that was not there or not the user's at the start: looked for
+// as a lost device is, with its status already said.
+void AwaitPort()
+{
+    deviceLost = true;
+    neverServed = true;
+    nextReopen = Clock::now() + kReopenInterval;
+    portWatch = PortWatchOpen(devInfo.devicePath);
+}
+
+void ServePortWatch(bool readable)
+{
+    if (portWatch < 0 || !readable)
+        return;
+    PortWatchDrain(portWatch, devInfo.devicePath);
+    nextReopen = Clock::now();
 }
 
 void ReopenDevice()
@@ -114,7 +141,13 @@ void ReopenDevice()
         return;
     }
     deviceLost = false;
+    if (portWatch >= 0)
+        close(portWatch);
+    portWatch = -1;
     UdCtlLogf("UdCtl: Found the device again on serial port %s", devInfo.devicePath);
+    if (neverServed)
+        UdCtlBeep("CcCc");  // the start's beep, late
+    neverServed = false;
     NotifyServing(devInfo.model, devInfo.devicePath);
     event = UdEvent{};
     event.kind = UD_EVENT_HANDEDNESS;
@@ -251,9 +284,17 @@ void RunMainLoop(UdUiInfo* ui, int xfd)
     const int panelfd = ConnectionNumber(ui->display);
     // Errors of the client messages sent to applications come back here.
     const int eventfd = EventConnFd();
+    // A daemon started as root for the seat's user ends when another user
+    // has the seat.
+    const int seatfd = OpenSeatWatch();
+    if (PortAwaited())
+        AwaitPort();
     for (;;) {
         if (deviceLost)
             ReopenDevice();
+        const int watchfd = deviceLost ? portWatch : -1;
+        // A status the service manager had no room for goes out when it has.
+        const int notifyfd = NotifyPendingFd();
         const int devfd = daemonContext.options.demoMode || deviceLost ? -1 : devInfo.fd;
         fd_set readSet;
         FD_ZERO(&readSet);
@@ -263,12 +304,28 @@ void RunMainLoop(UdUiInfo* ui, int xfd)
             FD_SET(eventfd, &readSet);
         if (devfd >= 0)
             FD_SET(devfd, &readSet);
+        for (int fd : {seatfd, watchfd})
+            if (fd >= 0)
+                FD_SET(fd, &readSet);
+        fd_set writeSet;
+        FD_ZERO(&writeSet);
+        if (notifyfd >= 0)
+            FD_SET(notifyfd, &writeSet);
         FlushPanel(ui->display);
         timeval timeout;
-        int ready = select(std::max({devfd, xfd, panelfd, eventfd}) + 1, &readSet, nullptr, nullptr,
-                           Timeout(ui, devfd, timeout));
-        if (ready <= 0)
+        int ready = select(std::max({devfd, xfd, panelfd, eventfd, seatfd, watchfd, notifyfd}) + 1, &readSet,
+                           &writeSet, nullptr, Timeout(ui, devfd, timeout));
+        if (ready <= 0) {
             FD_ZERO(&readSet);
+            FD_ZERO(&writeSet);
+        }
+        if (notifyfd >= 0 && FD_ISSET(notifyfd, &writeSet))
+            NotifyRetry();
+        if (seatfd >= 0 && FD_ISSET(seatfd, &readSet)) {
+            SeatWatchDrain(seatfd);
+            CheckSeatUser();
+        }
+        ServePortWatch(watchfd >= 0 && FD_ISSET(watchfd, &readSet));
         if (devfd >= 0 && UdComPending() > 0)
             UdComFlush();
         if (devfd >= 0 && (FD_ISSET(devfd, &readSet) || UdDevPacketWaiting())) {

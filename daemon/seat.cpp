@@ -2,13 +2,14 @@
 #include "seat.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
-#include <iterator>
 #include <pwd.h>
 #include <string_view>
-#include <systemd/sd-login.h>
+#include <sys/inotify.h>
 #include <unistd.h>
 #include <utmp.h>
 
@@ -16,30 +17,48 @@
 
 namespace {
 
-// logind keeps its seats here while it runs: the check sd-login itself advises.
+// logind keeps its seats and sessions here while it runs, each a file of
+// NAME=value lines; the seats directory is there exactly while logind runs.
 constexpr std::string_view kLogindSeats = "/run/systemd/seats/";
+constexpr std::string_view kLogindSessions = "/run/systemd/sessions/";
+// More than any record logind writes: a record is never read without end.
+constexpr std::streamsize kRecordLimit = 64 * 1024;
+// A process's environment read for one variable, at most this much of it.
+constexpr size_t kEnvironmentLimit = 1024 * 1024;
 
 bool LogindRuns()
 {
     return access(qrv::SysPath(kLogindSeats).c_str(), F_OK) == 0;
 }
 
-// The session's leader, from the record logind keeps of it ("LEADER=..."):
-// this libsystemd has no call for it.
-pid_t SessionLeader(const char* session)
+// One value of a logind record, "" when the record or the name is missing.
+std::string RecordValue(const std::string& path, std::string_view name)
 {
-    std::ifstream in(qrv::SysPath("/run/systemd/sessions/") + session);
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind("LEADER=", 0) == 0)
-            return static_cast<pid_t>(atol(line.c_str() + 7));
-    return 0;
+    std::ifstream in(path);
+    std::string line;
+    for (std::streamsize read = 0; read < kRecordLimit && std::getline(in, line);) {
+        read += static_cast<std::streamsize>(line.size()) + 1;
+        if (line.size() > name.size() && line.compare(0, name.size(), name) == 0 && line[name.size()] == '=')
+            return line.substr(name.size() + 1);
+    }
+    return {};
+}
+
+// logind names its sessions with letters and digits ("2", "c1"); anything
+// else is no session of its own and is never made into a path.
+bool PlainSessionName(std::string_view id)
+{
+    return !id.empty() && id.size() < 64 &&
+           std::all_of(id.begin(), id.end(), [](char c) { return isalnum(static_cast<unsigned char>(c)); });
 }
 
 // One variable of a process's environment, "" when it has none.
 std::string EnvironmentOf(pid_t pid, std::string_view name)
 {
     std::ifstream in("/proc/" + std::to_string(pid) + "/environ", std::ios::binary);
-    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string all(kEnvironmentLimit, '\0');
+    in.read(all.data(), static_cast<std::streamsize>(all.size()));
+    all.resize(static_cast<size_t>(in.gcount()));
     std::string_view rest = all;
     while (!rest.empty()) {
         std::string_view entry = rest.substr(0, rest.find('\0'));
@@ -50,20 +69,29 @@ std::string EnvironmentOf(pid_t pid, std::string_view name)
     return {};
 }
 
+// The seat's active session, if it is a user's graphical one.
 SeatUser FromLogind()
 {
-    char* session = nullptr;
-    uid_t uid = 0;
-    if (sd_seat_get_active("seat0", &session, &uid) < 0 || !session)
+    const std::string session = RecordValue(qrv::SysPath(kLogindSeats) + "seat0", "ACTIVE");
+    if (!PlainSessionName(session))
         return {};
-    SeatUser user;
-    if (const passwd* pw = getpwuid(uid))
-        user.name = pw->pw_name;
+    const std::string record = qrv::SysPath(kLogindSessions) + session;
+    const std::string type = RecordValue(record, "TYPE");
+    if (RecordValue(record, "CLASS") != "user" || (type != "x11" && type != "wayland"))
+        return {};
+    const std::string uid = RecordValue(record, "UID");
+    char* end = nullptr;
+    const unsigned long id = strtoul(uid.c_str(), &end, 10);
+    if (uid.empty() || *end)
+        return {};
+    const passwd* pw = getpwuid(static_cast<uid_t>(id));
+    if (!pw)
+        return {};
+    SeatUser user{pw->pw_name, pw->pw_uid, ""};
     // The session's leader (the display manager's session process) holds
     // the cookie file the X server was given for this login.
-    if (pid_t leader = SessionLeader(session); !user.name.empty() && leader > 0)
-        user.xauthority = EnvironmentOf(leader, "XAUTHORITY");
-    free(session);
+    if (long leader = atol(RecordValue(record, "LEADER").c_str()); leader > 0)
+        user.xauthority = EnvironmentOf(static_cast<pid_t>(leader), "XAUTHORITY");
     return user;
 }
 
@@ -96,5 +124,37 @@ SeatUser FindSeatUser(const char* displayName)
     std::string name = RecordedUser("console");
     if (name.empty() && displayName && *displayName)
         name = RecordedUser(displayName);
-    return {name, ""};
+    const passwd* pw = name.empty() ? nullptr : getpwnam(name.c_str());
+    if (!pw)
+        return {};
+    return {pw->pw_name, pw->pw_uid, ""};
+}
+
+int SeatWatchOpen()
+{
+    int fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    int watches = 0;
+    // logind replaces its records by renaming a new file over the old one;
+    // the login records are written in place.
+    constexpr uint32_t kReplaced = IN_MOVED_TO | IN_CLOSE_WRITE | IN_CREATE | IN_DELETE;
+    if (LogindRuns()) {
+        for (std::string_view dir : {kLogindSeats, kLogindSessions})
+            watches += inotify_add_watch(fd, qrv::SysPath(dir).c_str(), kReplaced) >= 0;
+    } else {
+        watches += inotify_add_watch(fd, qrv::SysPath(qrv::kUtmp).c_str(), IN_MODIFY | IN_CLOSE_WRITE) >= 0;
+    }
+    if (watches == 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+void SeatWatchDrain(int fd)
+{
+    alignas(inotify_event) char buffer[4096];
+    while (read(fd, buffer, sizeof buffer) > 0) {
+    }
 }
