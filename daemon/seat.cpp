@@ -56,6 +56,8 @@ bool PlainSessionName(std::string_view id)
 std::string EnvironmentOf(pid_t pid, std::string_view name)
 {
     std::ifstream in("/proc/" + std::to_string(pid) + "/environ", std::ios::binary);
+    if (!in)
+        return {};  // no such process, or not ours to read
     std::string all(kEnvironmentLimit, '\0');
     in.read(all.data(), static_cast<std::streamsize>(all.size()));
     all.resize(static_cast<size_t>(in.gcount()));

@@ -229,9 +229,12 @@ int SetXAuth()
     case Identity::Taken:
         break;
     case Identity::Kept: {
+        // Going on as itself, with its own home.
         const passwd* self = getpwuid(getuid());
         UdCtlWarnf("Could not take the identity of user %s, going on as user %s", name.c_str(),
                     self ? self->pw_name : std::to_string(getuid()).c_str());
+        const char* own = getenv("HOME");
+        SetHome(own ? own : self ? self->pw_dir : "/");
         return 1;
     }
     case Identity::Failed:

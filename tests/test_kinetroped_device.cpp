@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -129,16 +130,17 @@ TEST_F(DeviceDaemonTest, LostDeviceIsLookedForAgain)
 }
 
 // The service manager's end of the daemon's notifications: a datagram
-// socket that NOTIFY_SOCKET names.
+// socket that NOTIFY_SOCKET names, by its path in dir or by an abstract
+// name ("@...").
 class NotifySocket {
 public:
-    explicit NotifySocket(const TempDir& dir) : path_(dir / "notify")
+    explicit NotifySocket(const TempDir& dir, bool abstract = false)
+        : path_(abstract ? "@" + dir.path() + "/notify" : dir / "notify")
     {
         fd_ = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-        sockaddr_un addr{};
-        addr.sun_family = AF_UNIX;
-        snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path_.c_str());
-        if (bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0)
+        socklen_t length = 0;
+        sockaddr_un addr = address(length);
+        if (bind(fd_, reinterpret_cast<sockaddr*>(&addr), length) != 0)
             throw std::runtime_error("bind " + path_);
     }
     std::string env() const { return "NOTIFY_SOCKET=" + path_; }
@@ -159,12 +161,11 @@ public:
     // senders until a new one finds no room at all.
     void fill()
     {
-        sockaddr_un addr{};
-        addr.sun_family = AF_UNIX;
-        snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path_.c_str());
+        socklen_t length = 0;
+        sockaddr_un addr = address(length);
         for (bool room = true; room;) {
             int sender = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-            if (connect(sender, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0)
+            if (connect(sender, reinterpret_cast<sockaddr*>(&addr), length) != 0)
                 throw std::runtime_error("connect " + path_);
             senders_.push_back(sender);
             room = send(sender, "x", 1, MSG_DONTWAIT) == 1;
@@ -180,6 +181,18 @@ public:
     }
 
 private:
+    sockaddr_un address(socklen_t& length) const
+    {
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path_.c_str());
+        length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + path_.size() + 1);
+        if (path_[0] == '@') {
+            addr.sun_path[0] = '\0';
+            length--;  // an abstract name has no terminating null
+        }
+        return addr;
+    }
     std::string path_;
     int fd_ = -1;
     std::vector<std::string> messages_;
@@ -225,6 +238,48 @@ TEST_F(DeviceDaemonTest, AFullNotifySocketDelaysOnlyTheStatus)
         << app.out() << daemon.err();
     EXPECT_TRUE(manager.waitFor("READY=1\nSTATUS=serving a Kinetrope K520 on " + sim.link())) << daemon.err();
     EXPECT_TRUE(daemon.running());
+}
+
+// NOTIFY_SOCKET names the manager's socket by its path or by an abstract
+// name; any other value names none: the daemon serves as without a manager
+// and sends nowhere.
+TEST_F(DeviceDaemonTest, NotifySocketIsAPathOrAnAbstractName)
+{
+    NotifySocket byPath(home), abstract(home, true);
+    const std::string named = byPath.env().substr(14), abstractName = abstract.env().substr(14);
+    struct Case {
+        std::string value;
+        NotifySocket* told;
+    } cases[] = {
+        {named, &byPath},
+        {abstractName, &abstract},
+        {"", nullptr},
+        {"@", nullptr},
+        {named.substr(1), nullptr},  // a relative path
+        {"vsock:2:9999", nullptr},
+        {"/" + std::string(200, 'n'), nullptr},
+    };
+    Ktsim sim(home, "K520");
+    int starts = 0;
+    for (const Case& c : cases) {
+        starts++;
+        Process daemon({kDaemon, "-nb", "-d", sim.link()},
+                       {{x.env(), "HOME=" + home.path(), "QRV_SYSROOT=" + home.path(), "NOTIFY_SOCKET=" + c.value}});
+        if (c.told)
+            EXPECT_TRUE(c.told->waitFor("READY=1\nSTATUS=serving a Kinetrope K520 on " + sim.link()))
+                << c.value << ": " << daemon.err();
+        EXPECT_TRUE(sim.waitReceived("BCcCcA\r", starts)) << c.value << ": the start's beep";
+        EXPECT_TRUE(daemon.running()) << c.value << ": " << daemon.err();
+        EXPECT_EQ(daemon.err(), "") << c.value;
+        daemon.kill();
+        daemon.wait();
+    }
+    // Nothing went to a socket it did not name.
+    EXPECT_EQ(byPath.messages().size() + abstract.messages().size(), 2u);
+    for (NotifySocket* s : {&byPath, &abstract}) {
+        s->waitFor("no such message", 0ms);
+        EXPECT_EQ(s->messages().size(), 1u);
+    }
 }
 
 // While the device is away another program may take its port: the daemon

@@ -312,8 +312,11 @@ TEST(SetXAuth, WithoutRootGoesOnAsItself)
         root.path(),
         [&](int adopted) {
             // Going on as itself, it keeps its own home.
-            return adopted == 1 && getuid() == uid && geteuid() == uid && getenv("HOME") == std::string("/its/own") ? 0
-                                                                                                               : 1;
+            const std::string own = "/its/own";
+            return adopted == 1 && getuid() == uid && geteuid() == uid && getenv("HOME") == own &&
+                           daemonContext.homeDir == own
+                       ? 0
+                       : 1;
         },
         [&] {
             if (setgid(gid) != 0 || setuid(uid) != 0)
