@@ -31,17 +31,31 @@ bool LogindRuns()
     return access(qrv::SysPath(kLogindSeats).c_str(), F_OK) == 0;
 }
 
-// One value of a logind record, "" when the record or the name is missing.
-std::string RecordValue(const std::string& path, std::string_view name)
+// A logind record, read once: logind replaces a record as a whole, and
+// values read from two readings could belong to two different sessions.
+struct Record {
+    std::string text;
+    // The value of NAME, "" when the record has none.
+    std::string operator[](std::string_view name) const
+    {
+        std::string_view rest = text;
+        while (!rest.empty()) {
+            std::string_view line = rest.substr(0, rest.find('\n'));
+            rest.remove_prefix(std::min(rest.size(), line.size() + 1));
+            if (line.size() > name.size() && line.substr(0, name.size()) == name && line[name.size()] == '=')
+                return std::string(line.substr(name.size() + 1));
+        }
+        return {};
+    }
+};
+
+Record ReadRecord(const std::string& path)
 {
     std::ifstream in(path);
-    std::string line;
-    for (std::streamsize read = 0; read < kRecordLimit && std::getline(in, line);) {
-        read += static_cast<std::streamsize>(line.size()) + 1;
-        if (line.size() > name.size() && line.compare(0, name.size(), name) == 0 && line[name.size()] == '=')
-            return line.substr(name.size() + 1);
-    }
-    return {};
+    Record record{std::string(kRecordLimit, '\0')};
+    in.read(record.text.data(), kRecordLimit);
+    record.text.resize(static_cast<size_t>(in.gcount()));
+    return record;
 }
 
 // logind names its sessions with letters and digits ("2", "c1"); anything
@@ -74,14 +88,14 @@ std::string EnvironmentOf(pid_t pid, std::string_view name)
 // The seat's active session, if it is a user's graphical one.
 SeatUser FromLogind()
 {
-    const std::string session = RecordValue(qrv::SysPath(kLogindSeats) + "seat0", "ACTIVE");
+    const std::string session = ReadRecord(qrv::SysPath(kLogindSeats) + "seat0")["ACTIVE"];
     if (!PlainSessionName(session))
         return {};
-    const std::string record = qrv::SysPath(kLogindSessions) + session;
-    const std::string type = RecordValue(record, "TYPE");
-    if (RecordValue(record, "CLASS") != "user" || (type != "x11" && type != "wayland"))
+    const Record record = ReadRecord(qrv::SysPath(kLogindSessions) + session);
+    const std::string type = record["TYPE"];
+    if (record["CLASS"] != "user" || (type != "x11" && type != "wayland"))
         return {};
-    const std::string uid = RecordValue(record, "UID");
+    const std::string uid = record["UID"];
     char* end = nullptr;
     const unsigned long id = strtoul(uid.c_str(), &end, 10);
     if (uid.empty() || *end)
@@ -92,7 +106,7 @@ SeatUser FromLogind()
     SeatUser user{pw->pw_name, pw->pw_uid, ""};
     // The session's leader (the display manager's session process) holds
     // the cookie file the X server was given for this login.
-    if (long leader = atol(RecordValue(record, "LEADER").c_str()); leader > 0)
+    if (long leader = atol(record["LEADER"].c_str()); leader > 0)
         user.xauthority = EnvironmentOf(static_cast<pid_t>(leader), "XAUTHORITY");
     return user;
 }
