@@ -8,10 +8,10 @@
 
 #include "context.h"
 #include "eventconn.h"
-#include "seat.h"
 #include "k520.h"
 #include "notify.h"
 #include "portwatch.h"
+#include "seat.h"
 #include "startup.h"
 #include "trans.h"
 #include "udcom.h"
@@ -26,8 +26,11 @@ using Clock = std::chrono::steady_clock;
 
 UdEvent event;  // every device event reuses this record
 
-// A device whose line hung up is closed and looked for again this often.
+// A device whose line hung up is closed and looked for again this often;
+// when its port may have become usable, at once, but no more often than
+// this: a busy directory must not keep the loop detecting on a silent port.
 constexpr auto kReopenInterval = std::chrono::seconds(3);
+constexpr auto kWatchedReopenInterval = std::chrono::milliseconds(500);
 // X events served in one round before the line is read again, and the time
 // they may take: no client can hold the device's events back by flooding
 // the daemon with requests. A motion packet takes 16.7 ms on the line.
@@ -43,7 +46,7 @@ bool lockReported = false;
 bool dropReported = false;
 // The device has not been served yet: the port was waited for from the start.
 bool neverServed = false;
-Clock::time_point nextReopen;
+Clock::time_point nextReopen, lastReopen;
 // While the device is away: the watch on its port, which has it looked for
 // at once when the port may have become usable (-1 without one).
 int portWatch = -1;
@@ -123,18 +126,20 @@ void ServePortWatch(bool readable)
     if (portWatch < 0 || !readable)
         return;
     PortWatchDrain(portWatch, devInfo.devicePath);
-    nextReopen = Clock::now();
+    nextReopen = std::min(nextReopen, lastReopen + kWatchedReopenInterval);
 }
 
 void ReopenDevice()
 {
     if (Clock::now() < nextReopen)
         return;
-    nextReopen = Clock::now() + kReopenInterval;
+    lastReopen = Clock::now();
+    nextReopen = lastReopen + kReopenInterval;
     // Detection waits seconds on a silent line; only try where a port is.
     if (access(devInfo.devicePath, F_OK) != 0)
         return;
     if (UdDevOpen(&devInfo) != 0) {
+        lastReopen = Clock::now();  // after the detection's own wait
         if (UdComPortLocked() && !lockReported)
             UdCtlWarnf("Serial port %s is locked by another program", devInfo.devicePath);
         lockReported = lockReported || UdComPortLocked();
