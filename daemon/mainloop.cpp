@@ -117,8 +117,8 @@ void AwaitPort()
 {
     deviceLost = true;
     neverServed = true;
-    nextReopen = Clock::now() + kReopenInterval;
-    portWatch = PortWatchOpen(devInfo.devicePath);
+    nextReopen = Clock::now();  // the port may have become usable while the panel was built
+    portWatch = AwaitedPortWatch();
 }
 
 void ServePortWatch(bool readable)

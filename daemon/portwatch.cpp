@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "portwatch.h"
 
+#include <cstdlib>
 #include <string>
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -18,11 +19,18 @@ std::string DirectoryOf(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// The port itself, when it is there: a watch on a file already watched is
-// the same watch.
-void WatchPort(int fd, const char* path)
+// The port itself, and the directory of the device a link names: a port
+// the user may not open cannot be watched itself, but its directory tells
+// of its owner, mode or access list changing. A watch on something already
+// watched is the same watch. Whether any of it could be watched.
+bool WatchPort(int fd, const char* path)
 {
-    inotify_add_watch(fd, path, kPortChanged);
+    bool watched = inotify_add_watch(fd, path, kPortChanged) >= 0;
+    if (char* device = realpath(path, nullptr)) {
+        watched = inotify_add_watch(fd, DirectoryOf(device).c_str(), kNameAppeared | IN_ONLYDIR) >= 0 || watched;
+        free(device);
+    }
+    return watched;
 }
 
 }  // namespace
@@ -33,8 +41,7 @@ int PortWatchOpen(const char* path)
     if (fd < 0)
         return -1;
     const bool directory = inotify_add_watch(fd, DirectoryOf(path).c_str(), kNameAppeared | IN_ONLYDIR) >= 0;
-    const bool port = inotify_add_watch(fd, path, kPortChanged) >= 0;
-    if (!directory && !port) {
+    if (!WatchPort(fd, path) && !directory) {
         close(fd);
         return -1;
     }

@@ -2,7 +2,8 @@
 // Watching for a serial port to become usable while the daemon waits for
 // it: a name appearing in the port's directory (udev making the link, an
 // adapter plugged in) and the port's owner, mode or access list changing
-// (udev giving it to the seat's user).
+// (udev giving it to the seat's user), seen in the directory of the device
+// the port's name leads to.
 #pragma once
 
 // An inotify descriptor that becomes readable when the port at path may

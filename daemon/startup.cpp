@@ -16,6 +16,7 @@
 #include "context.h"
 #include "notify.h"
 #include "portreason.h"
+#include "portwatch.h"
 #include "seat.h"
 #include "udcom.h"
 #include "udctl.h"
@@ -61,8 +62,11 @@ bool detecting;
 }
 
 // The port was not there, or the user may not open it, when the daemon
-// started in the user's session: the main loop waits for it.
+// started in the user's session: the main loop waits for it, with this
+// watch on it, made before the wait is said, so that a port made usable
+// as soon as the user is told is seen.
 bool portAwaited;
+int portWatch = -1;
 
 // Under the user's service manager a port that is not there yet, or not yet
 // the user's, is waited for like a device that went away: ending would only
@@ -74,6 +78,7 @@ bool WaitForPort()
     if (!NotifyUnderServiceManager() || UdComPortLocked() || !PortMayBecomeUsable(error))
         return false;
     // The link Ktconfig's rule makes is no port to hand to Ktconfig itself.
+    portWatch = PortWatchOpen(devInfo.devicePath);
     const bool link = std::string_view(devInfo.devicePath) == "/dev/kinetrope";
     const std::string text = std::string("Could not open serial port ") + devInfo.devicePath + ": " +
                              strerror(error) + "; waiting for it (to give it to you: sudo Ktconfig udev " +
@@ -257,6 +262,11 @@ int SetXAuth()
 bool PortAwaited()
 {
     return portAwaited;
+}
+
+int AwaitedPortWatch()
+{
+    return portWatch;
 }
 
 int OpenSeatWatch()

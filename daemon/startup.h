@@ -55,3 +55,5 @@ void CheckSeatUser();
 // True when the daemon started in the user's session without its port (not
 // there yet, or not the user's yet) and waits for it in the main loop.
 bool PortAwaited();
+// The watch on that port (PortWatchOpen, portwatch.h), or -1.
+int AwaitedPortWatch();
