@@ -77,8 +77,8 @@ bool WaitForPort()
     const int error = PortOpenError(devInfo.devicePath);
     if (!NotifyUnderServiceManager() || UdComPortLocked() || !PortMayBecomeUsable(error))
         return false;
-    // The link Ktconfig's rule makes is no port to hand to Ktconfig itself.
     portWatch = PortWatchOpen(devInfo.devicePath);
+    // The link Ktconfig's rule makes is no port to hand to Ktconfig itself.
     const bool link = std::string_view(devInfo.devicePath) == "/dev/kinetrope";
     const std::string text = std::string("Could not open serial port ") + devInfo.devicePath + ": " +
                              strerror(error) + "; waiting for it (to give it to you: sudo Ktconfig udev " +
