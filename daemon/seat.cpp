@@ -5,7 +5,6 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <fstream>
 #include <pwd.h>
 #include <string_view>
@@ -13,6 +12,7 @@
 #include <unistd.h>
 #include <utmp.h>
 
+#include "seatrecords.h"
 #include "sysroot.h"
 
 namespace {
@@ -35,18 +35,7 @@ bool LogindRuns()
 // values read from two readings could belong to two different sessions.
 struct Record {
     std::string text;
-    // The value of NAME, "" when the record has none.
-    std::string operator[](std::string_view name) const
-    {
-        std::string_view rest = text;
-        while (!rest.empty()) {
-            std::string_view line = rest.substr(0, rest.find('\n'));
-            rest.remove_prefix(std::min(rest.size(), line.size() + 1));
-            if (line.size() > name.size() && line.substr(0, name.size()) == name && line[name.size()] == '=')
-                return std::string(line.substr(name.size() + 1));
-        }
-        return {};
-    }
+    std::string operator[](std::string_view name) const { return RecordValue(text, name); }
 };
 
 Record ReadRecord(const std::string& path)
@@ -75,14 +64,7 @@ std::string EnvironmentOf(pid_t pid, std::string_view name)
     std::string all(kEnvironmentLimit, '\0');
     in.read(all.data(), static_cast<std::streamsize>(all.size()));
     all.resize(static_cast<size_t>(in.gcount()));
-    std::string_view rest = all;
-    while (!rest.empty()) {
-        std::string_view entry = rest.substr(0, rest.find('\0'));
-        rest.remove_prefix(std::min(rest.size(), entry.size() + 1));
-        if (entry.size() > name.size() && entry.substr(0, name.size()) == name && entry[name.size()] == '=')
-            return std::string(entry.substr(name.size() + 1));
-    }
-    return {};
+    return EnvironmentValue(all, name);
 }
 
 // The seat's active session, if it is a user's graphical one.
