@@ -9,6 +9,7 @@
 #include <pwd.h>
 #include <string_view>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utmp.h>
 
@@ -85,11 +86,19 @@ SeatUser FromLogind()
     const passwd* pw = getpwuid(static_cast<uid_t>(id));
     if (!pw)
         return {};
-    SeatUser user{pw->pw_name, pw->pw_uid, ""};
+    SeatUser user{pw->pw_name, pw->pw_uid, "", 0};
     // The session's leader (the display manager's session process) holds
-    // the cookie file the X server was given for this login.
-    if (long leader = atol(record["LEADER"].c_str()); leader > 0)
-        user.xauthority = EnvironmentOf(static_cast<pid_t>(leader), "XAUTHORITY");
+    // the cookie file the X server was given for this login. A leader that
+    // is the user's own is read from only as the user.
+    const long leader = atol(record["LEADER"].c_str());
+    struct stat st {};
+    const std::string process = "/proc/" + std::to_string(leader);
+    if (leader > 0 && stat(process.c_str(), &st) == 0) {
+        if (st.st_uid == 0)
+            user.xauthority = SessionCookieFile(static_cast<pid_t>(leader));
+        else
+            user.leader = static_cast<pid_t>(leader);
+    }
     return user;
 }
 
@@ -115,6 +124,11 @@ std::string RecordedUser(const char* line)
 
 }  // namespace
 
+std::string SessionCookieFile(pid_t leader)
+{
+    return EnvironmentOf(leader, "XAUTHORITY");
+}
+
 SeatUser FindSeatUser(const char* displayName)
 {
     if (LogindRuns())
@@ -125,7 +139,7 @@ SeatUser FindSeatUser(const char* displayName)
     const passwd* pw = name.empty() ? nullptr : getpwnam(name.c_str());
     if (!pw)
         return {};
-    return {pw->pw_name, pw->pw_uid, ""};
+    return {pw->pw_name, pw->pw_uid, "", 0};
 }
 
 int SeatWatchOpen()

@@ -10,6 +10,7 @@ struct SeatUser {
     std::string name;
     uid_t uid = 0;
     std::string xauthority;  // the session's X cookie file; "" for ~/.Xauthority
+    pid_t leader = 0;        // the session's leader, when it is the user's own process
 };
 
 // The user of the active session on seat0 when logind runs, if that session
@@ -21,9 +22,16 @@ struct SeatUser {
 //
 // logind's records are read from the files it keeps under /run (through
 // the system root, so that tests can lay stand-in sessions there). Nothing
-// the user controls is opened: the cookie file is only named here, read by
-// the X library once the daemon has become the user.
+// the user controls is read: the cookie file's name comes from the
+// environment of the session's leader when that is a process of root's (a
+// display manager's); a leader of the user's own is only named (`leader`),
+// for SessionCookieFile once the daemon is that user. The cookie file
+// itself is read by the X library, as the user.
 SeatUser FindSeatUser(const char* displayName);
+
+// The cookie file named in the environment of the session's leader, "" when
+// there is none or the leader is not this process's to read.
+std::string SessionCookieFile(pid_t leader);
 
 // An inotify descriptor that becomes readable when the seat may have
 // changed hands (logind's seats and sessions, or the login records), or -1.

@@ -252,10 +252,11 @@ int SetXAuth()
     // one in the user's home) are the user's to name and to read.
     SetHome(home.c_str());
     setenv("HOME", daemonContext.homeDir, 1);
-    if (seat.xauthority.empty())
+    const std::string cookie = seat.leader > 0 ? SessionCookieFile(seat.leader) : seat.xauthority;
+    if (cookie.empty())
         unsetenv("XAUTHORITY");
     else
-        setenv("XAUTHORITY", seat.xauthority.c_str(), 1);
+        setenv("XAUTHORITY", cookie.c_str(), 1);
     return 1;
 }
 

@@ -116,12 +116,24 @@ TEST(SetXAuth, OnlyAUsersGraphicalSessionIsAdopted)
     ASSERT_NE(nobody, nullptr);
     const uid_t uid = nobody->pw_uid;
     const std::string home = nobody->pw_dir;
-    Process leader({"/bin/sleep", "60"}, {{"XAUTHORITY=/run/user/65534/cookie"}});
+    // The session's leader: a display manager's process of root's, or one
+    // of the user's own (read from only as the user).
+    Process managers({"/bin/sleep", "60"}, {{"XAUTHORITY=/run/user/65534/cookie"}});
+    Process own({"/usr/bin/setpriv", "--reuid=" + std::to_string(uid), "--regid=" + std::to_string(nobody->pw_gid),
+                 "--clear-groups", "/bin/sleep", "60"},
+                {{"XAUTHORITY=/run/user/65534/own"}});
+    ASSERT_TRUE(WaitFor([&] {
+        struct stat st {};
+        return stat(("/proc/" + std::to_string(own.pid())).c_str(), &st) == 0 && st.st_uid == uid;
+    }));
     struct Case {
         std::optional<Session> active;
         int adopted;
+        Process* leader = nullptr;
+        const char* cookie = "/run/user/65534/cookie";
     } cases[] = {
         {Session{"user", "x11", uid}, 1},         {Session{"user", "wayland", uid}, 1},
+        {Session{"user", "x11", uid}, 1, &own, "/run/user/65534/own"},
         {Session{"user", "tty", uid}, 0},         {Session{"user", "unspecified", uid}, 0},
         {Session{"greeter", "x11", uid}, 0},      {Session{"lock-screen", "x11", uid}, 0},
         {Session{"greeter", "wayland", uid}, 0},  {Session{"background", "x11", uid}, 0},
@@ -129,7 +141,7 @@ TEST(SetXAuth, OnlyAUsersGraphicalSessionIsAdopted)
     };
     for (const Case& c : cases) {
         TempDir root;
-        WriteSeat(root.path(), c.active, leader.pid());
+        WriteSeat(root.path(), c.active, (c.leader ? c.leader : &managers)->pid());
         // Login records naming root are there to be misread.
         WriteLoginRecords(root.path(), {{USER_PROCESS, "console", "root"}});
         const std::string what = c.active ? std::string(c.active->cls) + "/" + c.active->type : "no session";
@@ -143,7 +155,7 @@ TEST(SetXAuth, OnlyAUsersGraphicalSessionIsAdopted)
                 if (getuid() != uid || geteuid() != uid || home != getenv("HOME"))
                     return 3;
                 const char* cookie = getenv("XAUTHORITY");
-                return cookie && cookie == std::string("/run/user/65534/cookie") ? 0 : 4;
+                return cookie && cookie == std::string(c.cookie) ? 0 : 4;
             },
             [] {
                 setenv("HOME", "/kept", 1);
