@@ -102,12 +102,14 @@ int main(int argc, char** argv)
         UdCtlLogMessage("Can't find a known window manager, exiting");
         exit(-1);
     }
-    if (!daemonContext.options.demoMode)
+    // A port waited for has had its status said; the device beeps once it
+    // is found.
+    if (!daemonContext.options.demoMode && !PortAwaited())
         UdCtlBeep("CcCc");
 
     if (daemonContext.options.demoMode)
         NotifyDemo();
-    else
+    else if (!PortAwaited())
         NotifyServing(devInfo.model, devInfo.devicePath);
     // The configuration in force is loaded by now: it gives the ranges.
     if (!daemonContext.options.demoMode)

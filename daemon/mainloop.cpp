@@ -11,6 +11,9 @@
 #include "evdevout.h"
 #include "k520.h"
 #include "notify.h"
+#include "portwatch.h"
+#include "seat.h"
+#include "startup.h"
 #include "trans.h"
 #include "udcom.h"
 #include "udctl.h"
@@ -24,8 +27,11 @@ using Clock = std::chrono::steady_clock;
 
 UdEvent event;  // every device event reuses this record
 
-// A device whose line hung up is closed and looked for again this often.
+// A device whose line hung up is closed and looked for again this often;
+// when its port may have become usable, at once, but no more often than
+// this: a busy directory must not keep the loop detecting on a silent port.
 constexpr auto kReopenInterval = std::chrono::seconds(3);
+constexpr auto kWatchedReopenInterval = std::chrono::milliseconds(500);
 // X events served in one round before the line is read again, and the time
 // they may take: no client can hold the device's events back by flooding
 // the daemon with requests. A motion packet takes 16.7 ms on the line.
@@ -39,7 +45,12 @@ constexpr int kLinePollMicroseconds = 10000;
 bool deviceLost = false;
 bool lockReported = false;
 bool dropReported = false;
-Clock::time_point nextReopen;
+// The device has not been served yet: the port was waited for from the start.
+bool neverServed = false;
+Clock::time_point nextReopen, lastReopen;
+// While the device is away: the watch on its port, which has it looked for
+// at once when the port may have become usable (-1 without one).
+int portWatch = -1;
 
 void Dispatch(UdEvent* ev)
 {
@@ -98,25 +109,52 @@ void LoseDevice()
     // Another program may take the port meanwhile: that is no reason to end.
     UdComExitWhenLocked(0);
     nextReopen = Clock::now() + kReopenInterval;
+    portWatch = PortWatchOpen(devInfo.devicePath);
     NotifyWaitingForDevice(devInfo.devicePath);
+}
+
+// The port that was not there or not the user's at the start: looked for
+// as a lost device is, with its status already said.
+void AwaitPort()
+{
+    deviceLost = true;
+    neverServed = true;
+    nextReopen = Clock::now();  // the port may have become usable while the panel was built
+    portWatch = AwaitedPortWatch();
+}
+
+void ServePortWatch(bool readable)
+{
+    if (portWatch < 0 || !readable)
+        return;
+    PortWatchDrain(portWatch, devInfo.devicePath);
+    nextReopen = std::min(nextReopen, lastReopen + kWatchedReopenInterval);
 }
 
 void ReopenDevice()
 {
     if (Clock::now() < nextReopen)
         return;
-    nextReopen = Clock::now() + kReopenInterval;
+    lastReopen = Clock::now();
+    nextReopen = lastReopen + kReopenInterval;
     // Detection waits seconds on a silent line; only try where a port is.
     if (access(devInfo.devicePath, F_OK) != 0)
         return;
     if (UdDevOpen(&devInfo) != 0) {
+        lastReopen = Clock::now();  // after the detection's own wait
         if (UdComPortLocked() && !lockReported)
             UdCtlWarnf("Serial port %s is locked by another program", devInfo.devicePath);
         lockReported = lockReported || UdComPortLocked();
         return;
     }
     deviceLost = false;
+    if (portWatch >= 0)
+        close(portWatch);
+    portWatch = -1;
     UdCtlLogf("UdCtl: Found the device again on serial port %s", devInfo.devicePath);
+    if (neverServed)
+        UdCtlBeep("CcCc");  // the start's beep, late
+    neverServed = false;
     NotifyServing(devInfo.model, devInfo.devicePath);
     EvdevDeviceFound(devInfo);
     event = UdEvent{};
@@ -254,9 +292,17 @@ void RunMainLoop(UdUiInfo* ui, int xfd)
     const int panelfd = ConnectionNumber(ui->display);
     // Errors of the client messages sent to applications come back here.
     const int eventfd = EventConnFd();
+    // A daemon started as root for the seat's user ends when another user
+    // has the seat.
+    const int seatfd = OpenSeatWatch();
+    if (PortAwaited())
+        AwaitPort();
     for (;;) {
         if (deviceLost)
             ReopenDevice();
+        const int watchfd = deviceLost ? portWatch : -1;
+        // A status the service manager had no room for goes out when it has.
+        const int notifyfd = NotifyPendingFd();
         const int devfd = daemonContext.options.demoMode || deviceLost ? -1 : devInfo.fd;
         fd_set readSet;
         FD_ZERO(&readSet);
@@ -266,12 +312,28 @@ void RunMainLoop(UdUiInfo* ui, int xfd)
             FD_SET(eventfd, &readSet);
         if (devfd >= 0)
             FD_SET(devfd, &readSet);
+        for (int fd : {seatfd, watchfd})
+            if (fd >= 0)
+                FD_SET(fd, &readSet);
+        fd_set writeSet;
+        FD_ZERO(&writeSet);
+        if (notifyfd >= 0)
+            FD_SET(notifyfd, &writeSet);
         FlushPanel(ui->display);
         timeval timeout;
-        int ready = select(std::max({devfd, xfd, panelfd, eventfd}) + 1, &readSet, nullptr, nullptr,
-                           Timeout(ui, devfd, timeout));
-        if (ready <= 0)
+        int ready = select(std::max({devfd, xfd, panelfd, eventfd, seatfd, watchfd, notifyfd}) + 1, &readSet,
+                           &writeSet, nullptr, Timeout(ui, devfd, timeout));
+        if (ready <= 0) {
             FD_ZERO(&readSet);
+            FD_ZERO(&writeSet);
+        }
+        if (notifyfd >= 0 && FD_ISSET(notifyfd, &writeSet))
+            NotifyRetry();
+        if (seatfd >= 0 && FD_ISSET(seatfd, &readSet)) {
+            SeatWatchDrain(seatfd);
+            CheckSeatUser();
+        }
+        ServePortWatch(watchfd >= 0 && FD_ISSET(watchfd, &readSet));
         if (devfd >= 0 && UdComPending() > 0)
             UdComFlush();
         if (devfd >= 0 && (FD_ISSET(devfd, &readSet) || UdDevPacketWaiting())) {

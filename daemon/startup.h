@@ -10,7 +10,9 @@
 void InitSignalHandler();
 
 // Opens the device (unless in demo mode), checks the display from $DISPLAY
-// and takes the home directory from $HOME. Exits 1 when either fails.
+// and takes the home directory from $HOME. Exits 1 when either fails, except
+// for a port that is not there or not the user's under the user's service
+// manager: that is said once and waited for (PortAwaited).
 // Both start-ups leave their trial connection to the display open.
 // The device's detection is left running: its reply arrives while the panel
 // is built, and FinishDeviceDetection takes it.
@@ -25,16 +27,33 @@ void FinishDeviceDetection();
 // detection's time), the whole record once the detection is finished.
 int StartupDeviceInfo(UdDevInfo* info);
 
-// Waits for the device, then for display ":0" and a console user whose
-// identity it adopts. Exits -1 after 18 rounds without them.
+// Waits for the device, then for a seat user whose identity it adopts, and
+// then for display ":0", tried only as that user. Says so after 18 rounds
+// without them and goes on waiting.
 void InittabStartup();
 
 // Closes the start-up's trial connection to the display, once the panel has
 // made its own: a server whose only client it was would reset.
 void CloseTrialConnection();
 
-// Takes the identity of the user logged in at the console: 1 when found and
-// adopted, 0 when there is none. Root exits -1 if another user's identity
+// Takes the identity of the seat's user (FindSeatUser, seat.h): 1 when found
+// and adopted, 0 when there is none. Root exits -1 if another user's identity
 // cannot be taken completely, rather than go on as root; a daemon that is not
-// root goes on as itself and says so.
+// root goes on as itself and says so. HOME and XAUTHORITY are set only once
+// the identity is taken. Once it is, another user at the seat ends the
+// daemon with status 1 and one line, so that its unit or init starts it
+// again as root for them; the seat without a user's graphical session
+// (login or lock screen, nobody) changes nothing.
 int SetXAuth();
+
+// The same look at the seat while the daemon serves: the seat watch
+// (SeatWatchOpen, seat.h) of a daemon that took the seat user's identity,
+// -1 for any other; CheckSeatUser when it has news.
+int OpenSeatWatch();
+void CheckSeatUser();
+
+// True when the daemon started in the user's session without its port (not
+// there yet, or not the user's yet) and waits for it in the main loop.
+bool PortAwaited();
+// The watch on that port (PortWatchOpen, portwatch.h), or -1.
+int AwaitedPortWatch();

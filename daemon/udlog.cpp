@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The daemon's reporting routines. Each message is one line, written with
-// one call, to standard error (with its priority prefix when that is the
-// journal) or to a file in /tmp that is opened and closed again for every
+// one call, to standard error (with its priority prefix on each line when
+// that is the journal, so that a message's own newline makes no empty entry) or to a file in /tmp that is opened and closed again for every
 // line (so that log files can be removed at any time).
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstdarg>
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,6 +37,22 @@ bool WriteAll(int fd, const std::string& line)
     return true;
 }
 
+// The journal reads each line of its stream as an entry of its own, with the
+// priority of the line's own prefix: every line of the text gets the prefix,
+// and a text's own trailing newline ends its last entry instead of leaving an
+// empty one behind.
+std::string JournalLines(LogPriority priority, std::string_view text)
+{
+    std::string lines;
+    while (!text.empty()) {
+        const size_t end = std::min(text.find('\n'), text.size());
+        if (end > 0)
+            lines.append(JournalPrefix(priority)).append(text.substr(0, end)).append("\n");
+        text.remove_prefix(std::min(end + 1, text.size()));
+    }
+    return lines;
+}
+
 // Writes "text\n" either to standard error or to the first of two files that
 // can be opened. The daemon may run as root in a world-writable /tmp, so a
 // file is never followed through a link, and only written when it is ours
@@ -42,7 +60,7 @@ bool WriteAll(int fd, const std::string& line)
 void Report(LogPriority priority, const char* text, const char* primary, const char* fallback)
 {
     if (toJournal) {
-        WriteAll(STDERR_FILENO, std::string(JournalPrefix(priority)) + text + '\n');
+        WriteAll(STDERR_FILENO, JournalLines(priority, text));
         return;
     }
     if (!udCtlData.logToFile) {

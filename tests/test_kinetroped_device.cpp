@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <poll.h>
 #include <pwd.h>
@@ -128,19 +130,19 @@ TEST_F(DeviceDaemonTest, LostDeviceIsLookedForAgain)
 }
 
 // The service manager's end of the daemon's notifications: a datagram
-// socket that NOTIFY_SOCKET names.
+// socket that NOTIFY_SOCKET names, by its path in dir or by an abstract
+// name ("@...").
 class NotifySocket {
 public:
-    explicit NotifySocket(const TempDir& dir) : path_(dir / "notify")
+    explicit NotifySocket(const TempDir& dir, bool abstract = false)
+        : path_(abstract ? "@" + dir.path() + "/notify" : dir / "notify")
     {
         fd_ = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-        sockaddr_un addr{};
-        addr.sun_family = AF_UNIX;
-        snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path_.c_str());
-        if (bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0)
+        socklen_t length = 0;
+        sockaddr_un addr = address(length);
+        if (bind(fd_, reinterpret_cast<sockaddr*>(&addr), length) != 0)
             throw std::runtime_error("bind " + path_);
     }
-    ~NotifySocket() { close(fd_); }
     std::string env() const { return "NOTIFY_SOCKET=" + path_; }
     // Waits for a message holding the text; every message up to it is kept.
     bool waitFor(const std::string& text, Millis timeout = 20s)
@@ -155,11 +157,46 @@ public:
         }, timeout);
     }
     const std::vector<std::string>& messages() const { return messages_; }
+    // Fills the manager's queue, as a manager too busy to read would have it:
+    // senders until a new one finds no room at all.
+    void fill()
+    {
+        socklen_t length = 0;
+        sockaddr_un addr = address(length);
+        for (bool room = true; room;) {
+            int sender = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+            if (connect(sender, reinterpret_cast<sockaddr*>(&addr), length) != 0)
+                throw std::runtime_error("connect " + path_);
+            senders_.push_back(sender);
+            room = send(sender, "x", 1, MSG_DONTWAIT) == 1;
+            while (send(sender, "x", 1, MSG_DONTWAIT) == 1) {
+            }
+        }
+    }
+    ~NotifySocket()
+    {
+        close(fd_);
+        for (int sender : senders_)
+            close(sender);
+    }
 
 private:
+    sockaddr_un address(socklen_t& length) const
+    {
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path_.c_str());
+        length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + path_.size() + 1);
+        if (path_[0] == '@') {
+            addr.sun_path[0] = '\0';
+            length--;  // an abstract name has no terminating null
+        }
+        return addr;
+    }
     std::string path_;
     int fd_ = -1;
     std::vector<std::string> messages_;
+    std::vector<int> senders_;
 };
 
 // A service manager hears that the daemon is ready and what it is doing, in
@@ -178,6 +215,71 @@ TEST_F(DeviceDaemonTest, TellsTheServiceManagerItsStatus)
     EXPECT_TRUE(manager.waitFor("READY=1\nSTATUS=waiting for a Kinetrope on " + link));
     EXPECT_TRUE(daemon->running());
     EXPECT_EQ(daemon->err(), "");
+}
+
+// A service manager too busy to read its queue holds back only the
+// daemon's status, never its work: motion reaches the application, and the
+// status follows once the manager reads again.
+TEST_F(DeviceDaemonTest, AFullNotifySocketDelaysOnlyTheStatus)
+{
+    NotifySocket manager(home);
+    manager.fill();
+    Ktsim sim(home, "K520");
+    Process daemon({kDaemon, "-nb", "-d", sim.link()},
+                   {{x.env(), "HOME=" + home.path(), "QRV_SYSROOT=" + home.path(), manager.env()}});
+    XClient client(x.display());
+    ASSERT_NE(client.daemonWindow(), 0u) << daemon.err();
+    Process app({Program("ktevents"), "--focus"}, {{x.env()}});
+    ASSERT_TRUE(WaitFor([&] { return app.out().find("ready") != std::string::npos; })) << app.err();
+    EXPECT_TRUE(WaitFor([&] {
+        sim.play("motion 0 0 0 1 3 0\n");
+        return app.out().find("motion") != std::string::npos;
+    }))
+        << app.out() << daemon.err();
+    EXPECT_TRUE(manager.waitFor("READY=1\nSTATUS=serving a Kinetrope K520 on " + sim.link())) << daemon.err();
+    EXPECT_TRUE(daemon.running());
+}
+
+// NOTIFY_SOCKET names the manager's socket by its path or by an abstract
+// name; any other value names none: the daemon serves as without a manager
+// and sends nowhere.
+TEST_F(DeviceDaemonTest, NotifySocketIsAPathOrAnAbstractName)
+{
+    NotifySocket byPath(home), abstract(home, true);
+    const std::string named = byPath.env().substr(14), abstractName = abstract.env().substr(14);
+    struct Case {
+        std::string value;
+        NotifySocket* told;
+    } cases[] = {
+        {named, &byPath},
+        {abstractName, &abstract},
+        {"", nullptr},
+        {"@", nullptr},
+        {named.substr(1), nullptr},  // a relative path
+        {"vsock:2:9999", nullptr},
+        {"/" + std::string(200, 'n'), nullptr},
+    };
+    Ktsim sim(home, "K520");
+    int starts = 0;
+    for (const Case& c : cases) {
+        starts++;
+        Process daemon({kDaemon, "-nb", "-d", sim.link()},
+                       {{x.env(), "HOME=" + home.path(), "QRV_SYSROOT=" + home.path(), "NOTIFY_SOCKET=" + c.value}});
+        if (c.told)
+            EXPECT_TRUE(c.told->waitFor("READY=1\nSTATUS=serving a Kinetrope K520 on " + sim.link()))
+                << c.value << ": " << daemon.err();
+        EXPECT_TRUE(sim.waitReceived("BCcCcA\r", starts)) << c.value << ": the start's beep";
+        EXPECT_TRUE(daemon.running()) << c.value << ": " << daemon.err();
+        EXPECT_EQ(daemon.err(), "") << c.value;
+        daemon.kill();
+        daemon.wait();
+    }
+    // Nothing went to a socket it did not name.
+    EXPECT_EQ(byPath.messages().size() + abstract.messages().size(), 2u);
+    for (NotifySocket* s : {&byPath, &abstract}) {
+        s->waitFor("no such message", 0ms);
+        EXPECT_EQ(s->messages().size(), 1u);
+    }
 }
 
 // While the device is away another program may take its port: the daemon
@@ -225,6 +327,12 @@ class StartedByInit {
 public:
     StartedByInit(const Xvfb& x, std::vector<std::string> argv, const std::string& root, const std::string& errors,
                   std::vector<std::string> env = {})
+        : StartedByInit("/tmp/.X11-unix/X" + x.display().substr(1), std::move(argv), root, errors, std::move(env))
+    {
+    }
+    // Display ":0" is the socket at socket.
+    StartedByInit(const std::string& socket, std::vector<std::string> argv, const std::string& root,
+                  const std::string& errors, std::vector<std::string> env = {})
     {
         env.insert(env.end(), {"PATH=/usr/bin:/bin", "QRV_SYSROOT=" + root});
         for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
@@ -237,7 +345,6 @@ public:
             cenv.push_back(e.data());
         cargv.push_back(nullptr);
         cenv.push_back(nullptr);
-        const std::string socket = "/tmp/.X11-unix/X" + x.display().substr(1);
 
         int pids[2], report[2];
         if (pipe2(pids, O_CLOEXEC) != 0 || pipe2(report, O_CLOEXEC) != 0)
@@ -410,7 +517,232 @@ TEST_F(DeviceDaemonTest, StartedByInitWaitsForAUserWithoutEnding)
     EXPECT_EQ(app.daemonWindow(0ms), 0u);
 }
 
+// logind's records of seat0 and its active session (none when cls is
+// null), each replaced as logind replaces it: a new file renamed over it.
+void WriteSeat(const std::string& root, const char* cls, const char* type, uid_t uid)
+{
+    auto replace = [](const std::string& path, const std::string& content) {
+        WriteFile(path + ".new", content);
+        std::filesystem::rename(path + ".new", path);
+    };
+    std::filesystem::create_directories(root + "/run/systemd/seats");
+    std::filesystem::create_directories(root + "/run/systemd/sessions");
+    if (!cls) {
+        replace(root + "/run/systemd/seats/seat0", "IS_SEAT0=1\n");
+        return;
+    }
+    replace(root + "/run/systemd/sessions/4", "UID=" + std::to_string(uid) + "\nACTIVE=1\nTYPE=" + type +
+                                                 "\nCLASS=" + cls + "\nSEAT=seat0\nLEADER=0\n");
+    replace(root + "/run/systemd/seats/seat0", "IS_SEAT0=1\nACTIVE=4\nACTIVE_UID=" + std::to_string(uid) + "\n");
+}
+
+// A listening socket in the place of a display's that notes who connects.
+class CredentialListener {
+public:
+    explicit CredentialListener(std::string path) : path_(std::move(path))
+    {
+        fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path_.c_str());
+        if (bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(fd_, 16) != 0 ||
+            pipe2(stop_, O_CLOEXEC) != 0)
+            throw std::runtime_error("listen " + path_);
+        chmod(path_.c_str(), 0777);  // anyone may connect, as to a server's socket
+        thread_ = std::thread([this] { Serve(); });
+    }
+    ~CredentialListener()
+    {
+        (void)!write(stop_[1], "", 1);
+        thread_.join();
+        for (int fd : {fd_, stop_[0], stop_[1]})
+            close(fd);
+    }
+    const std::string& path() const { return path_; }
+    std::vector<uid_t> uids()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return uids_;
+    }
+
+private:
+    // Each connection is taken, its peer's user noted, and closed: the
+    // client's wait for the server's answer ends there.
+    void Serve()
+    {
+        for (;;) {
+            pollfd p[2] = {{fd_, POLLIN, 0}, {stop_[0], POLLIN, 0}};
+            if (poll(p, 2, -1) < 0 || p[1].revents)
+                return;
+            int c = accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+            if (c < 0)
+                continue;
+            ucred cred{};
+            socklen_t length = sizeof cred;
+            if (getsockopt(c, SOL_SOCKET, SO_PEERCRED, &cred, &length) == 0) {
+                std::lock_guard<std::mutex> lock(mutex_);
+                uids_.push_back(cred.uid);
+            }
+            close(c);
+        }
+    }
+    std::string path_;
+    int fd_ = -1;
+    int stop_[2] = {-1, -1};
+    std::thread thread_;
+    std::mutex mutex_;
+    std::vector<uid_t> uids_;
+};
+
+// Started as root, the daemon connects to display ":0" only once it has
+// become the user of a graphical session of the seat: never as root, and
+// never for a login screen, a lock screen, a text console or nobody, whose
+// server may be anyone's. A whole wait of 18 rounds goes by in each case.
+TEST_F(DeviceDaemonTest, StartedByInitConnectsToTheDisplayOnlyAsTheSeatsUser)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root for namespaces and identities";
+    const passwd* nobody = getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr);
+    const uid_t uid = nobody->pw_uid;
+    struct Case {
+        const char* what;
+        bool logind;
+        const char* cls;
+        const char* type;
+        bool connects;
+    } cases[] = {
+        {"no session", true, nullptr, nullptr, false},
+        {"login screen", true, "greeter", "x11", false},
+        {"lock screen", true, "lock-screen", "wayland", false},
+        {"text console", true, "user", "tty", false},
+        {"user on x11", true, "user", "x11", true},
+        {"user on wayland", true, "user", "wayland", true},
+        {"no logind, nobody at the console", false, nullptr, nullptr, false},
+    };
+    Ktsim sim(home, "K520");
+    for (const Case& c : cases) {
+        TempDir dir;
+        chmod(dir.path().c_str(), 0755);  // the records readable by the user
+        const std::string root = dir / "root";
+        std::filesystem::create_directories(root);
+        if (c.logind)
+            WriteSeat(root, c.cls, c.type, uid);
+        CredentialListener display(dir / "X0");
+        const std::string errors = dir / "daemon.err";
+        StartedByInit daemon(display.path(), {kDaemon, "-d", sim.link()}, root, errors,
+                             {kQuickStart, JournalStreamOf(errors)});
+        ASSERT_TRUE(daemon.started());
+        const std::string gaveUp = "<3>Unable to connect to X server after 3 minutes\n";
+        ASSERT_TRUE(WaitFor([&] { return daemon.ended() || ReadFile(errors).find(gaveUp) != std::string::npos; }, 30s))
+            << c.what << ": " << ReadFile(errors);
+        EXPECT_FALSE(daemon.ended()) << c.what << ": " << ReadFile(errors);
+        const std::vector<uid_t> uids = display.uids();
+        if (c.connects)
+            EXPECT_FALSE(uids.empty()) << c.what;
+        else
+            EXPECT_TRUE(uids.empty()) << c.what << ": " << uids.size() << " connections, the first from uid "
+                                      << uids.front();
+        EXPECT_EQ(std::count(uids.begin(), uids.end(), uid), static_cast<long>(uids.size()))
+            << c.what << ": a connection from another user than the seat's";
+    }
+}
+
+// The daemon serves the seat's user; a login or lock screen on the seat
+// changes nothing, another user's session ends it (status 1, one line), so
+// that its unit or init starts it again as root for them.
+TEST_F(DeviceDaemonTest, StartedByInitEndsWhenTheSeatChangesHands)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root for namespaces and identities";
+    const passwd* pw = getpwnam("nobody");
+    ASSERT_NE(pw, nullptr);
+    const uid_t uid = pw->pw_uid;
+    pw = getpwnam("daemon");
+    ASSERT_NE(pw, nullptr);
+    const uid_t other = pw->pw_uid;
+    chmod(home.path().c_str(), 0755);
+    const std::string root = home / "root";
+    WriteSeat(root, "user", "x11", uid);
+    Ktsim sim(home, "K520");
+    const std::string errors = home / "daemon.err";
+    StartedByInit daemon(x, {kDaemon, "-d", sim.link()}, root, errors, {kQuickStart, JournalStreamOf(errors)});
+    ASSERT_TRUE(daemon.started());
+    ASSERT_TRUE(WaitFor([&] { return daemon.ended() || IndexOf(sim.received(), "BCcCcA\r") >= 0; }, 30s))
+        << ReadFile(errors);
+    ASSERT_FALSE(daemon.ended()) << ReadFile(errors);
+    XClient app(x.display());
+    ASSERT_NE(app.daemonWindow(5s), 0u) << ReadFile(errors);
+
+    WriteSeat(root, "greeter", "x11", other);
+    EXPECT_FALSE(WaitFor([&] { return daemon.ended().has_value(); }, 2s)) << ReadFile(errors);
+    WriteSeat(root, "user", "x11", other);
+    ASSERT_TRUE(WaitFor([&] { return daemon.ended().has_value(); })) << ReadFile(errors);
+    EXPECT_EQ(daemon.ended(), 1);
+    const std::string log = ReadFile(errors);
+    EXPECT_EQ(Count(log, "The seat's user"), 1u) << log;
+    EXPECT_NE(log.find("<3>The seat's user is now daemon: exiting, to be started again for them\n"),
+              std::string::npos)
+        << log;
+}
+
 // ---- in the user's session ----
+
+// Under the user's service manager a port the user may not open yet (no
+// udev rule gives it to them), or one that is not there yet, is waited for:
+// one line saying what to do and a status saying the same, no end (which
+// would only have the manager start the daemon again and again); the
+// device is served once the port is usable.
+TEST_F(DeviceDaemonTest, UserSessionWaitsForAPortUntilItIsUsable)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to hand the port to another user";
+    const passwd* nobody = getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr);
+    const uid_t uid = nobody->pw_uid;
+    const gid_t gid = nobody->pw_gid;
+    enum class Fault { NotTheUsers, NotThere };
+    struct Case {
+        Fault fault;
+        const char* reason;
+    } cases[] = {{Fault::NotTheUsers, "Permission denied"}, {Fault::NotThere, "No such file or directory"}};
+    for (const Case& c : cases) {
+        TempDir portDir, userHome;
+        chmod(portDir.path().c_str(), 0755);
+        ASSERT_EQ(chown(userHome.path().c_str(), uid, gid), 0);
+        Ktsim sim(portDir, "K520");
+        const std::string pty = std::filesystem::read_symlink(sim.link());
+        std::string port = sim.link();
+        if (c.fault == Fault::NotTheUsers) {
+            ASSERT_EQ(chown(pty.c_str(), 0, 0), 0);
+            ASSERT_EQ(chmod(pty.c_str(), 0600), 0);
+        } else {
+            ASSERT_EQ(chown(pty.c_str(), uid, gid), 0);
+            port = portDir / "later";
+        }
+        NotifySocket manager(portDir);
+        chmod((portDir / "notify").c_str(), 0777);
+        Process daemon({"/bin/sh", "-c", "JOURNAL_STREAM=$(stat -L -c %d:%i /dev/stderr) exec \"$@\"", "sh",
+                        "/usr/bin/setpriv", "--reuid=" + std::to_string(uid), "--regid=" + std::to_string(gid),
+                        "--clear-groups", kDaemon, "-nb", "-d", port},
+                       {{x.env(), "HOME=" + userHome.path(), "QRV_SYSROOT=" + portDir.path(), manager.env()}});
+        const std::string line = "Could not open serial port " + port + ": " + c.reason +
+                                 "; waiting for it (to give it to you: sudo Ktconfig udev " + port + ")";
+        ASSERT_TRUE(manager.waitFor("STATUS=" + line)) << c.reason << ": " << daemon.err();
+        ASSERT_TRUE(WaitFor([&] { return daemon.err().find("<4>" + line + "\n") != std::string::npos; }))
+            << daemon.err();
+        EXPECT_TRUE(daemon.running());
+
+        if (c.fault == Fault::NotTheUsers)
+            ASSERT_EQ(chown(pty.c_str(), uid, gid), 0);  // as udev's uaccess tag gives it to the seat's user
+        else
+            ASSERT_EQ(symlink(pty.c_str(), port.c_str()), 0);  // as udev makes the link
+        EXPECT_TRUE(manager.waitFor("STATUS=serving a Kinetrope K520 on " + port)) << daemon.err();
+        EXPECT_TRUE(sim.waitReceived("BCcCcA\r")) << "the start's beep";
+        EXPECT_TRUE(daemon.running());
+        EXPECT_EQ(Count(daemon.err(), "Could not open serial port"), 1u) << daemon.err();
+    }
+}
 
 // The daemon as the session's user unit runs it: as an ordinary user (here
 // "nobody", whose port is its own as udev's uaccess tag leaves it), on the

@@ -90,6 +90,46 @@ TEST_F(LoggingTest, EachRoutineHasItsSwitch)
     EXPECT_EQ(capture.text(), "error 7\n");
 }
 
+// The journal takes each line of its stream as an entry: a message's own
+// trailing newline ends its entry and makes no empty one, and each line of a
+// message keeps the message's priority. Standard error and the files in /tmp
+// keep the message's bytes as they are.
+TEST_F(LoggingTest, JournalEntriesEndAtTheMessagesOwnNewline)
+{
+    struct Case {
+        const char* message;
+        const char* journal;
+        const char* plain;
+    } cases[] = {
+        {"line", "<7>line\n", "line\n"},
+        {"line\n", "<7>line\n", "line\n\n"},
+        {"one\ntwo\n", "<7>one\n<7>two\n", "one\ntwo\n\n"},
+        {"one\n\ntwo", "<7>one\n<7>two\n", "one\n\ntwo\n"},
+        {"\n", "", "\n\n"},
+    };
+    daemonContext.options.debug = true;
+    udCtlData.logToFile = 0;
+    for (const Case& c : cases) {
+        {
+            UdCtlLogToJournal(true);
+            StderrCapture capture;
+            UdCtlLogMessage(c.message);
+            UdCtlLogToJournal(false);
+            EXPECT_EQ(capture.text(), c.journal) << c.message;
+        }
+        StderrCapture capture;
+        UdCtlLogMessage(c.message);
+        EXPECT_EQ(capture.text(), c.plain) << c.message;
+    }
+    // The log file of a daemon started by init, byte for byte as well.
+    udCtlData.logToFile = 1;
+    const std::string file = "/tmp/ktrope.txt." + std::to_string(getpid());
+    unlink(file.c_str());
+    UdCtlLogMessage("one\ntwo\n");
+    EXPECT_EQ(ReadFile(file), "one\ntwo\n\n");
+    unlink(file.c_str());
+}
+
 TEST(LogFile, AppendsLinesToAPrivateFile)
 {
     TempDir dir;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -67,6 +68,147 @@ int InChild(const std::string& root, const std::function<int(int)>& check, const
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+}
+
+// logind's records as it keeps them under /run: seat0's active session, and
+// that session's user, class, type and leader.
+struct Session {
+    const char* cls;
+    const char* type;
+    uid_t uid;
+};
+
+// A record replaced as logind replaces it, by renaming a new file over it.
+// The directories are open to all, so that a test may change the seat after
+// the daemon has given up root.
+void Replace(const std::string& path, const std::string& content)
+{
+    WriteFile(path + ".new", content);
+    std::filesystem::rename(path + ".new", path);
+}
+
+void WriteSeat(const std::string& root, std::optional<Session> active, pid_t leader = 0)
+{
+    for (const char* dir : {"/run/systemd/seats", "/run/systemd/sessions"}) {
+        std::filesystem::create_directories(root + dir);
+        chmod((root + dir).c_str(), 0777);
+    }
+    if (!active) {
+        Replace(root + "/run/systemd/seats/seat0", "IS_SEAT0=1\nCAN_GRAPHICAL=1\n");
+        return;
+    }
+    Replace(root + "/run/systemd/sessions/7", "UID=" + std::to_string(active->uid) + "\nACTIVE=1\nSTATE=active\nTYPE=" +
+                                                  active->type + "\nCLASS=" + active->cls + "\nSEAT=seat0\nLEADER=" +
+                                                  std::to_string(leader) + "\n");
+    Replace(root + "/run/systemd/seats/seat0",
+            "IS_SEAT0=1\nACTIVE=7\nACTIVE_UID=" + std::to_string(active->uid) + "\nSESSIONS=7\n");
+}
+
+// Only a user's own graphical session is served: a login screen, a lock
+// screen or a text console on the seat is nobody, and so is no session.
+// The user's home and the cookie file the session's leader was given are
+// taken with the identity.
+TEST(SetXAuth, OnlyAUsersGraphicalSessionIsAdopted)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to change identity";
+    const passwd* nobody = getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr);
+    const uid_t uid = nobody->pw_uid;
+    const std::string home = nobody->pw_dir;
+    // The session's leader: a display manager's process of root's, or one
+    // of the user's own (read from only as the user).
+    Process managers({"/bin/sleep", "60"}, {{"XAUTHORITY=/run/user/65534/cookie"}});
+    Process own({"/usr/bin/setpriv", "--reuid=" + std::to_string(uid), "--regid=" + std::to_string(nobody->pw_gid),
+                 "--clear-groups", "/bin/sleep", "60"},
+                {{"XAUTHORITY=/run/user/65534/own"}});
+    ASSERT_TRUE(WaitFor([&] {
+        struct stat st {};
+        return stat(("/proc/" + std::to_string(own.pid())).c_str(), &st) == 0 && st.st_uid == uid;
+    }));
+    struct Case {
+        std::optional<Session> active;
+        int adopted;
+        Process* leader = nullptr;
+        const char* cookie = "/run/user/65534/cookie";
+    } cases[] = {
+        {Session{"user", "x11", uid}, 1},         {Session{"user", "wayland", uid}, 1},
+        {Session{"user", "x11", uid}, 1, &own, "/run/user/65534/own"},
+        {Session{"user", "tty", uid}, 0},         {Session{"user", "unspecified", uid}, 0},
+        {Session{"greeter", "x11", uid}, 0},      {Session{"lock-screen", "x11", uid}, 0},
+        {Session{"greeter", "wayland", uid}, 0},  {Session{"background", "x11", uid}, 0},
+        {std::nullopt, 0},
+    };
+    for (const Case& c : cases) {
+        TempDir root;
+        WriteSeat(root.path(), c.active, (c.leader ? c.leader : &managers)->pid());
+        // Login records naming root are there to be misread.
+        WriteLoginRecords(root.path(), {{USER_PROCESS, "console", "root"}});
+        const std::string what = c.active ? std::string(c.active->cls) + "/" + c.active->type : "no session";
+        int rc = InChild(
+            root.path(),
+            [&](int adopted) {
+                if (adopted != c.adopted)
+                    return 1;
+                if (!adopted)
+                    return getuid() == 0 && getenv("HOME") == std::string("/kept") && !getenv("XAUTHORITY") ? 0 : 2;
+                if (getuid() != uid || geteuid() != uid || home != getenv("HOME"))
+                    return 3;
+                const char* cookie = getenv("XAUTHORITY");
+                return cookie && cookie == std::string(c.cookie) ? 0 : 4;
+            },
+            [] {
+                setenv("HOME", "/kept", 1);
+                unsetenv("XAUTHORITY");
+            });
+        EXPECT_EQ(rc, 0) << what;
+    }
+}
+
+// Once the daemon has become the seat's user, the seat going to a login or
+// lock screen changes nothing; another user's session on it ends the daemon
+// with status 1 and one line, so that it is started again as root for them.
+TEST(SetXAuth, AnotherUserAtTheSeatEndsTheDaemon)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to change identity";
+    const passwd* nobody = getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr);
+    const uid_t uid = nobody->pw_uid;
+    const passwd* other = getpwnam("daemon");
+    ASSERT_NE(other, nullptr);
+    const uid_t otherUid = other->pw_uid;
+    TempDir root;
+    chmod(root.path().c_str(), 0755);  // logind's records are readable by all
+    WriteSeat(root.path(), Session{"user", "x11", uid});
+    const std::string errors = root / "errors";
+    const int rc = InChild(
+        root.path(),
+        [&](int adopted) {
+            if (adopted != 1 || getuid() != uid)
+                return 2;
+            struct Step {
+                std::optional<Session> active;
+                int adopted;
+            } steps[] = {
+                {Session{"greeter", "x11", otherUid}, 0},
+                {Session{"lock-screen", "wayland", uid}, 0},
+                {std::nullopt, 0},
+                {Session{"user", "tty", otherUid}, 0},
+                {Session{"user", "wayland", uid}, 1},
+            };
+            for (const Step& s : steps) {
+                WriteSeat(root.path(), s.active);
+                if (SetXAuth() != s.adopted)
+                    return 3;
+            }
+            WriteSeat(root.path(), Session{"user", "x11", otherUid});
+            SetXAuth();
+            return 4;  // still running
+        },
+        {}, errors);
+    EXPECT_EQ(rc, 1);
+    EXPECT_EQ(ReadFile(errors), "The seat's user is now daemon: exiting, to be started again for them\n");
 }
 
 TEST(SetXAuth, AdoptsTheConsoleUserCompletely)
@@ -179,10 +321,19 @@ TEST(SetXAuth, WithoutRootGoesOnAsItself)
     chmod(root.path().c_str(), 0755);  // the login records readable once it is no longer root
     const std::string errors = root / "errors";
     int rc = InChild(
-        root.path(), [&](int adopted) { return adopted == 1 && getuid() == uid && geteuid() == uid ? 0 : 1; },
+        root.path(),
+        [&](int adopted) {
+            // Going on as itself, it keeps its own home.
+            const std::string own = "/its/own";
+            return adopted == 1 && getuid() == uid && geteuid() == uid && getenv("HOME") == own &&
+                           daemonContext.homeDir == own
+                       ? 0
+                       : 1;
+        },
         [&] {
             if (setgid(gid) != 0 || setuid(uid) != 0)
                 _exit(3);
+            setenv("HOME", "/its/own", 1);
         },
         errors);
     EXPECT_EQ(rc, 0);
