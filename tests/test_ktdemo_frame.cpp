@@ -7,6 +7,7 @@
 #include <GL/gl.h>
 #include <X11/keysym.h>
 #include <cmath>
+#include <dlfcn.h>
 #include <functional>
 #include <memory>
 #include <unistd.h>
@@ -18,6 +19,12 @@
 #include "winhooks.h"
 
 using namespace qrvtest;
+
+// Mesa unloads its software renderer when the display goes; the leak checker
+// then cannot name the module behind the few allocations the renderer keeps
+// to the end, and tests/lsan.supp's entry for it cannot match. Held loaded
+// here, the module keeps its name.
+[[maybe_unused]] static void* const kRendererHeld = dlopen(QRV_GL_DRIVER, RTLD_LAZY | RTLD_NODELETE);
 
 // The front-end hooks, recording what the frame asks for.
 namespace {
