@@ -51,13 +51,14 @@ lintian)
         echo "$conffiles" | grep -qx "$f" || fail "$f is no conffile"
         ! file -b "$root$f" | grep -q ELF || fail "a program in /etc: $f"
     done < <(find "$root/etc" -type f)
+    # The links in /etc/Qorvane are the maintainer scripts' (made where the
+    # name is free), none of them the packages' own files.
     for f in kinetroped ktping kttest kinetrope demos; do
-        [ -L "$root/etc/Qorvane/$f" ] || fail "/etc/Qorvane/$f is no link"
+        [ ! -e "$root/etc/Qorvane/$f" ] && [ ! -L "$root/etc/Qorvane/$f" ] || fail "/etc/Qorvane/$f is in a package"
     done
-    [ "$(readlink "$root/etc/Qorvane/kinetroped")" = /usr/sbin/kinetroped ] || fail "/etc/Qorvane/kinetroped"
-    # Manual pages compressed; the programs built with Debian's hardening flags.
+        # Manual pages compressed; the programs built with Debian's hardening flags.
     ! find "$root/usr/share/man" -type f ! -name '*.gz' | grep . || fail "uncompressed manual pages"
-    elf=$(readelf -dlW --dyn-syms "$root/usr/sbin/kinetroped")
+    elf=$(readelf -dlW --dyn-syms "$root/usr/bin/kinetroped")
     grep -q BIND_NOW <<<"$elf" || fail "kinetroped is not linked with -z now"
     grep -q GNU_RELRO <<<"$elf" || fail "kinetroped has no RELRO"
     grep -q '_chk@' <<<"$elf" || fail "kinetroped is not built with FORTIFY"
@@ -91,10 +92,11 @@ install)
         done
         echo "$f"
     }
-    for p in sbin/kinetroped bin/ktevents bin/Ktconfig bin/kttest bin/ktping bin/ktdemo bin/skyglide bin/ktlauncher \
+    for p in bin/kinetroped bin/ktevents bin/Ktconfig bin/kttest bin/ktping bin/ktdemo bin/skyglide bin/ktlauncher \
              bin/ktpuzzle bin/ktsurfer bin/ktvibes; do
         [ -x "$(inroot "/usr/$p")" ] || fail "/usr/$p is not a program"
     done
+    [ "$(readlink "$root/etc/Qorvane/kinetroped")" = /usr/bin/kinetroped ] || fail "/etc/Qorvane/kinetroped"
     [ -x "$(inroot /etc/Qorvane/kinetroped)" ] || fail "/etc/Qorvane/kinetroped does not lead to the daemon"
     demos=$(inroot /etc/Qorvane/demos)
     [ -x "$demos/ktlauncher" ] || fail "/etc/Qorvane/demos/ktlauncher"
