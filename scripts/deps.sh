@@ -11,7 +11,7 @@ qrv_packages=(
     xvfb x11-apps x11-utils netpbm
     dpkg-dev file man-db systemd libsystemd-dev
     # the Debian packages: their build, their checks
-    debhelper lintian desktop-file-utils autopkgtest piuparts
+    debhelper lintian desktop-file-utils autopkgtest piuparts debsums
     # the delivery benchmark counts system calls
     strace
     # ktdemo: Mesa's software renderer, for OpenGL on Xvfb

@@ -9,7 +9,8 @@
 #   check.sh units   <dir>   systemd-analyze verify on both units, desktop-file-validate on the autostart entry
 #   check.sh autopkgtest <dir>  (root) debian/tests on this machine, the packages installed
 #                            into its system and purged again
-#   check.sh piuparts <dir>  piuparts on each package and on all four (slow; by hand)
+#   check.sh piuparts <dir>  (root) piuparts on each package and on all four, with the
+#                            mirror (a Debian root made once, kept in <dir>)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
@@ -162,6 +163,7 @@ install)
     for l in $links; do
         [ "$(readlink "$root/etc/Qorvane/${l%%:*}")" = "${l#*:}" ] || fail "/etc/Qorvane/${l%%:*} does not lead to ${l#*:}"
     done
+    echo 'KINETROPED_ARGS="-d /dev/ttyS1"' >"$root/etc/default/kinetroped"
     ln -sfn /usr/local/bin/myping "$root/etc/Qorvane/ktping"
     rm "$root/etc/Qorvane/kinetrope"
     printf '#!/bin/sh\n' >"$root/etc/Qorvane/kinetrope"
@@ -170,6 +172,7 @@ install)
     [ "$(readlink "$root/etc/Qorvane/ktping")" = /usr/local/bin/myping ] || fail "the administrator's link was replaced"
     [ -f "$root/etc/Qorvane/kinetrope" ] && [ ! -L "$root/etc/Qorvane/kinetrope" ] || fail "the administrator's program was replaced"
     [ "$(readlink "$root/etc/Qorvane/kttest")" = /usr/bin/kttest ] || fail "a removed link was not made again"
+    grep -q ttyS1 "$root/etc/default/kinetroped" || fail "the administrator's edit of a conffile was replaced"
 
     # Both units enabled by hand, as an administrator would.
     systemctl --root="$root" enable kinetroped.service >>"$scratch/dpkg.log" 2>&1 || fail "systemctl enable"
@@ -229,7 +232,9 @@ units)
     ;;
 
 autopkgtest)
-    command -v autopkgtest >/dev/null || fail "autopkgtest is missing (scripts/deps.sh installs it)"
+    for c in autopkgtest debsums; do
+        command -v $c >/dev/null || fail "$c is missing (scripts/deps.sh installs it)"
+    done
     if [ "$(id -u)" -ne 0 ]; then
         echo "package autopkgtest: skipped: it installs the packages into this system, which needs root"
         exit 0
@@ -251,7 +256,16 @@ autopkgtest)
     trap 'purge; rm -rf "$scratch"' EXIT
     status=0
     autopkgtest --output-dir "$scratch/out" $(debs) "$scratch/src" -- null >"$scratch/autopkgtest.log" 2>&1 || status=$?
+    # Installed as the tests left them: every file as packaged, every
+    # program's libraries found.
+    dpkg --verify "${packages[@]}" >"$scratch/verify" 2>&1 || echo "dpkg --verify: status $?" >>"$scratch/verify"
+    debsums -s "${packages[@]}" >>"$scratch/verify" 2>&1 || echo "debsums: status $?" >>"$scratch/verify"
+    for f in $(dpkg -L "${packages[@]}" | grep -E '^/usr/(bin|lib/qorvane/demos)/'); do
+        [ -f "$f" ] && [ -x "$f" ] && file -b "$f" | grep -q ELF || continue
+        ! ldd "$f" | grep 'not found' >>"$scratch/verify" || echo "$f: a library not found" >>"$scratch/verify"
+    done
     purge
+    [ ! -s "$scratch/verify" ] || { cat "$scratch/verify"; fail "dpkg --verify, debsums or ldd"; }
     for p in "${packages[@]}"; do
         ! dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q ' installed$' || fail "$p is still installed"
     done
@@ -262,19 +276,29 @@ autopkgtest)
     ;;
 
 piuparts)
-    # Each package alone, then all four, installed into a clean Debian root
-    # with their dependencies from the mirror and purged. The root is made
-    # once (debootstrap) and kept beside the packages.
-    [ "$(id -u)" -eq 0 ] || fail "piuparts needs root"
+    # Each package alone (its dependencies among the others from a local
+    # repository, the rest from the mirror), then all four, installed into a
+    # clean Debian root and purged. The root is made once (debootstrap, two
+    # minutes) and kept beside the packages; each run then takes half a
+    # minute.
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "package piuparts: skipped: piuparts needs root"
+        exit 0
+    fi
     command -v piuparts >/dev/null || fail "piuparts is missing (scripts/deps.sh installs it)"
+    repo=$scratch/repo
+    mkdir "$repo"
+    cp $(debs) "$repo/"
+    (cd "$repo" && dpkg-scanpackages . >Packages 2>/dev/null)
     base=$dir/piuparts-bookworm.tgz
-    save=(); [ -s "$base" ] && save=(-b "$base") || save=(-s "$base")
+    if [ -s "$base" ]; then root=(-b "$base"); else root=(-s "$base"); fi
     for p in "${packages[@]}" all; do
-        if [ "$p" = all ]; then set -- $(debs); else set -- "$(deb "$p")"; fi
+        if [ "$p" = all ]; then set -- "${packages[@]}"; else set -- "$p"; fi
         start=$SECONDS
-        piuparts -d bookworm "${save[@]}" --log-file="$scratch/piuparts-$p.log" "$@" >/dev/null 2>&1 ||
+        piuparts -d bookworm "${root[@]}" --bindmount="$repo" --extra-repo="deb [trusted=yes] file://$repo ./" \
+            --log-file="$scratch/piuparts-$p.log" --apt "$@" >/dev/null 2>&1 ||
             { tail -40 "$scratch/piuparts-$p.log"; fail "piuparts $p"; }
-        save=(-b "$base")
+        root=(-b "$base")
         echo "piuparts $p: passed in $((SECONDS - start)) s"
     done
     ;;
