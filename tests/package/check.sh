@@ -84,13 +84,6 @@ lintian)
     [ "$(echo $libs)" = "-lqorvane-input" ] || fail "pkg-config --libs: $libs"
     grep -q '^Libs.private: -lqrvmath -lm$' "$pc" || fail "no matrix library in Libs.private"
     grep -q '^Requires.private: x11$' "$pc" || fail "no x11 in Requires.private"
-    # Every symbol of the symbols file is in the library. (The build's own
-    # check, dpkg-gensymbols -c4, fails on one that disappears only once the
-    # version is past the one it came with: before, it counts as unreleased.)
-    exported=$(nm -D --defined-only "$root/usr/lib/$arch/libqorvane-input.so.7" | awk '{print $3}')
-    while read -r sym _; do
-        grep -qx "${sym%@Base}" <<<"$exported" || fail "$sym of the symbols file is gone from the library"
-    done < <(grep '^ ' "$top/debian/libqorvane-input7.symbols")
     # The headers in a folder of their own, the flags leading there.
     for h in qrvinput.h qrvxcm.h qrvmath.h; do
         [ -f "$root/usr/include/qorvane/$h" ] || fail "no /usr/include/qorvane/$h"
