@@ -16,15 +16,16 @@ here=$(dirname "$0")
 if [ "$build" != -installed ]; then
     cmake --install "$build" --prefix "$prefix" >/dev/null
     pc=$(find "$prefix" -name qorvane.pc)
-    export PKG_CONFIG_PATH=$(dirname "$pc")
+    PKG_CONFIG_PATH=$(dirname "$pc")
+    export PKG_CONFIG_PATH
 fi
 libs=$(pkg-config --libs qorvane)
 case " $libs " in *" -lqrvmath "*|*" -lX11 "*) echo "pkg-config --libs forces $libs" >&2; exit 1 ;; esac
-# shellcheck disable=SC2086
+# shellcheck disable=SC2086,SC2046
 "$cc" $flags "$here/app.c" -o "$prefix/app" $(pkg-config --cflags --libs qorvane)
-# shellcheck disable=SC2086
+# shellcheck disable=SC2086,SC2046
 "$cc" $flags "$here/app.c" -o "$prefix/app-static" $(pkg-config --cflags --libs --static qorvane)
-# shellcheck disable=SC2086
+# shellcheck disable=SC2086,SC2046
 "$cc" $flags "$here/mathapp.c" -o "$prefix/mathapp" $(pkg-config --cflags --libs --static qorvane)
 for app in app app-static; do
     out=$("$prefix/$app")
