@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The navigation models' state, made on a model's first call, and the
 // callback for a ball let go.
+#include <cstdlib>
+
 #include "navdetail.h"
 
 extern "C" {
@@ -11,8 +13,16 @@ namespace qrvmath {
 
 QRV_MotionState* State(QRV_MotionState** state)
 {
-    if (!*state)
-        *state = new QRV_MotionState{{0, 0, 0}, {0, 0, -1}, {0, 1, 0}};
+    // malloc, not new: a C program links this library with the C runtime
+    // alone, and frees the state with free(). Running out of memory for 36
+    // bytes ends the program, as new would have.
+    if (!*state) {
+        auto* s = static_cast<QRV_MotionState*>(std::malloc(sizeof(QRV_MotionState)));
+        if (!s)
+            std::abort();
+        *s = QRV_MotionState{{0, 0, 0}, {0, 0, -1}, {0, 1, 0}};
+        *state = s;
+    }
     return *state;
 }
 

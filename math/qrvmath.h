@@ -66,7 +66,8 @@ typedef struct {
 extern void (*QRV_BallReleased)(void);
 
 /* Turns and moves a matrix about a pivot; 1 when the motion moved. The state
- * is made on the first call through *state and kept by the caller. */
+ * is made on the first call through *state (with malloc) and kept by the
+ * caller, who frees it with free(). */
 int QRV_Object(QRV_Matrix out, float motion[7], const QRV_Matrix current, const QRV_Vector pivot, int zoom,
                QRV_MotionState** state);
 /* Turns a view about a centre by azimuth, elevation and distance. */

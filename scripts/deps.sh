@@ -9,11 +9,11 @@ qrv_packages=(
     libx11-dev libx11-xcb-dev libxt-dev libmotif-dev libxpm-dev libxtst-dev libgl-dev libglu1-mesa-dev libarchive-dev
     xfonts-base xfonts-75dpi xfonts-100dpi
     xvfb x11-apps x11-utils netpbm
-    dpkg-dev file man-db systemd libsystemd-dev
+    dpkg-dev file man-db systemd
     # the evdev devices through uinput; the guest's reader of them
     libevdev-dev python3-evdev
     # the Debian packages: their build, their checks
-    debhelper lintian desktop-file-utils
+    debhelper lintian desktop-file-utils autopkgtest piuparts debsums
     # the delivery benchmark counts system calls
     strace
     # ktdemo: Mesa's software renderer, for OpenGL on Xvfb

@@ -164,7 +164,7 @@ TEST_F(BuiltDistribution, AutoInstallLeavesAWorkingSuite)
     EXPECT_EQ(p->err(), "");
 
     const std::string suite = root / "/etc/Qorvane";
-    for (const char* file : {"kinetroped", "Ktconfig", "ktping", "man/man8/kinetroped.8", "Xdaemon/rc/default.rc"})
+    for (const char* file : {"kinetroped", "Ktconfig", "ktping", "man/man1/kinetroped.1", "Xdaemon/rc/default.rc"})
         EXPECT_TRUE(Exists(suite + "/" + file)) << file;
     EXPECT_EQ(fs::read_symlink(suite + "/kinetrope"), "Ktconfig");
     EXPECT_EQ(fs::read_symlink(root / "/bin/kinetrope"), root / "/etc/Qorvane/kinetrope");
@@ -466,7 +466,7 @@ std::vector<Part> Suite(const std::string& version)
 {
     return {{"basic.tar.Z", {{"kinetroped", version, 'x'}, {"kinetrope", kEntryPoint, 'x'}, {"README.Qorvane", version}}},
             {"demos.tar.Z", {{"demos/ktpuzzle", version, 'x'}}, "Additional demos"},
-            {"docs.tar.Z", {{"man/man8/kinetroped.8", version}}, "On-line Documentation"}};
+            {"docs.tar.Z", {{"man/man1/kinetroped.1", version}}, "On-line Documentation"}};
 }
 
 TEST_F(KtinstallWindow, SourceScreenRefusesWhatCannotBeInstalled)
@@ -523,8 +523,8 @@ TEST_F(KtinstallWindow, InstallsTheChosenComponentsAndLinksTheSuite)
     ASSERT_TRUE(gui::Pump(app, [] { return finished != -1; }, 30s));
     EXPECT_EQ(finished, 0);
     const std::string suite = root / "/usr/Qorvane";
-    EXPECT_EQ(Tree(suite), (std::vector<std::string>{"README.Qorvane", "kinetrope", "kinetroped", "man", "man/man8",
-                                                     "man/man8/kinetroped.8"}));
+    EXPECT_EQ(Tree(suite), (std::vector<std::string>{"README.Qorvane", "kinetrope", "kinetroped", "man", "man/man1",
+                                                     "man/man1/kinetroped.1"}));
     EXPECT_EQ(fs::read_symlink(root / "/etc/Qorvane"), suite);
     EXPECT_EQ(fs::read_symlink(root / "/bin/kinetrope"), root / "/etc/Qorvane/kinetrope");
     EXPECT_EQ(ReadFile(root / "/entry-calls"), "kinetrope \n") << "the entry point was run, as /bin/kinetrope";

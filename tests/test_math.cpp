@@ -371,7 +371,7 @@ TEST(Navigation, ObjectModel)
     M none{};
     QRV_Object(out.m, move, none.m, pivot, 0, &state);
     EXPECT_TRUE(Finite(out.m));
-    delete state;
+    std::free(state);
     QRV_BallReleased = nullptr;
 }
 
@@ -390,7 +390,7 @@ TEST(Navigation, ObjectModelCompensatesAMovedPivot)
     QRV_Mult14x44(moved, onPivot, out.m);
     EXPECT_NEAR(moved[0], 3, 1e-5f);
     EXPECT_NEAR(moved[2], 0, 1e-5f);
-    delete state;
+    std::free(state);
 }
 
 TEST(Navigation, OrbitLimits)
@@ -419,7 +419,7 @@ TEST(Navigation, OrbitLimits)
     }
     EXPECT_LE(d, 0) << "the centre is never behind the eye";
     EXPECT_NEAR(state->viewDir[0], out.m[2][0], 0);
-    delete state;
+    std::free(state);
 }
 
 TEST(Navigation, NoRoutineAllocates)
@@ -440,7 +440,7 @@ TEST(Navigation, NoRoutineAllocates)
         QRV_ClipZ(a, b, -1, 1);
     }
     EXPECT_EQ(allocations, before);
-    delete state;
+    std::free(state);
 }
 
 }  // namespace

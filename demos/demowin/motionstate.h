@@ -3,6 +3,7 @@
 // model allocates it through the slot and the demo's record frees it.
 #pragma once
 
+#include <cstdlib>
 #include <utility>
 
 #include "qrvmath.h"
@@ -19,7 +20,7 @@ public:
         std::swap(state_, other.state_);
         return *this;
     }
-    ~MotionState() { delete state_; }
+    ~MotionState() { std::free(state_); }  // the model made it with malloc
     // Where the model keeps its state.
     QRV_MotionState** slot() { return &state_; }
 
