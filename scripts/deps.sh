@@ -12,6 +12,8 @@ qrv_packages=(
     dpkg-dev file man-db systemd libsystemd-dev
     # the Debian packages: their build, their checks
     debhelper lintian desktop-file-utils
+    # the system test: a Debian guest under qemu
+    mmdebstrap qemu-system-x86 e2fsprogs python3
     # the delivery benchmark counts system calls
     strace
     # ktdemo: Mesa's software renderer, for OpenGL on Xvfb

@@ -1,0 +1,70 @@
+# SPDX-License-Identifier: MIT
+# What the steps share; sourced by run before each step, in the step's own
+# subshell. A step is a file steps/NN-name.sh, run in the order of NN with
+# "set -eu": it ends normally to pass and calls fail (or exits non-zero) to
+# fail. Steps share the machine's state: each one starts where the one
+# before it left off, as a user following README would.
+
+export SEAT_USER=alice OTHER_USER=bob
+export SEAT_UID=1000
+OUT=/var/tmp/qrvtest-out     # files for the host (build/systemtest/guest/)
+
+# A line on the console for the host; "note" shows on the host's output.
+say() { printf 'QRVTEST: %s\n' "$*" >&3; }
+note() { say "NOTE $*"; }
+
+# The reason a step failed, then its end.
+fail() { printf '%s\n' "$*" >"$QRV_WHY"; exit 1; }
+
+# Asks the host to drive the device and waits for its answer:
+#   host on [ktsim options]   switch the device on (ktsim --script - ...)
+#   host off                  switch it off (ktsim ends, the line is silent)
+#   host send <script line>   one line of ktsim's script: "motion 300 0 0 0 0 0",
+#                             "press 1", "release 1", "powerup", ...
+host() {
+    local line QRV_REQ
+    QRV_REQ=$(($(cat /run/qrvtest-req 2>/dev/null || echo 0) + 1))
+    echo "$QRV_REQ" >/run/qrvtest-req
+    say "REQ $QRV_REQ $*"
+    while IFS= read -r -t 60 line <&4; do
+        line=${line%$'\r'}
+        case $line in
+            "QRVACK $QRV_REQ ok"*) return 0 ;;
+            "QRVACK $QRV_REQ "*) fail "the host could not do \"$*\": ${line#QRVACK $QRV_REQ error }" ;;
+        esac
+    done
+    fail "the host did not answer \"$*\""
+}
+
+# Runs a command as the seat's user, in that user's session environment.
+as_seat() {
+    runuser -u "$SEAT_USER" -- env XDG_RUNTIME_DIR=/run/user/$SEAT_UID \
+        DBUS_SESSION_BUS_ADDRESS=unix:path=/run/user/$SEAT_UID/bus \
+        DISPLAY=:0 XAUTHORITY=/home/$SEAT_USER/.Xauthority "$@"
+}
+
+# Waits up to the given seconds for a command to succeed.
+wait_for() {
+    local seconds=$1; shift
+    local end=$((SECONDS + seconds))
+    until "$@" >/dev/null 2>&1; do
+        [ "$SECONDS" -lt "$end" ] || return 1
+        sleep 0.2
+    done
+}
+
+# The user unit's property, as systemctl --user show gives it.
+user_unit() { as_seat systemctl --user show -P "$1" kinetroped.service; }
+
+# ktevents as the seat's user on the session's display, its output in
+# $OUT/ktevents-<tag>.txt; waits for its "ready". Prints its process id.
+start_ktevents() {
+    local file=$OUT/ktevents-$1.txt
+    as_seat ktevents --focus >"$file" 2>"$OUT/ktevents-$1.err" &
+    local pid=$!
+    wait_for 30 grep -q '^ready' "$file" || { kill "$pid" 2>/dev/null; return 1; }
+    echo "$pid"
+}
+
+# Waits for an event line in a ktevents output file.
+wait_event() { wait_for "${3:-20}" grep -Eq "$2" "$OUT/ktevents-$1.txt"; }
