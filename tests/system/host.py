@@ -106,13 +106,13 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--dir", required=True)
     parser.add_argument("--ktsim", required=True)
-    parser.add_argument("--accel", default="kvm:tcg")
+    parser.add_argument("--accel", default="tcg")
     parser.add_argument("--timeout", type=int, default=1500)
     args = parser.parse_args()
     d = args.dir
     kt_sock = os.path.join(d, "ttyS1.sock")
     qemu = [
-        "qemu-system-x86_64", "-machine", "q35", "-accel", args.accel,
+        "qemu-system-x86_64", "-machine", "q35",
         "-m", "1536", "-smp", "2", "-nodefaults", "-no-reboot",
         "-display", "none", "-vga", "std", "-nic", "none",
         "-kernel", os.path.join(d, "vmlinuz"), "-initrd", os.path.join(d, "initrd.img"),
@@ -124,6 +124,8 @@ def main():
         "-chardev", "socket,id=kt,path=%s,server=on,wait=off" % kt_sock,
         "-serial", "chardev:kt",
     ]
+    # The accelerators in the order to try ("kvm:tcg": KVM, else software emulation).
+    qemu[3:3] = [x for a in args.accel.split(":") for x in ("-accel", a)]
     start = time.monotonic()
     log = open(os.path.join(d, "console.log"), "w")
     vm = subprocess.Popen(qemu, stdin=subprocess.PIPE, stdout=subprocess.PIPE)

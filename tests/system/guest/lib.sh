@@ -36,9 +36,19 @@ host() {
     fail "the host did not answer \"$*\""
 }
 
+# Switches the device on unless it is on already.
+device_on() {
+    [ -e /run/qrvtest-device-on ] && return 0
+    host on
+    touch /run/qrvtest-device-on
+}
+
 # Runs a command as the seat's user, in that user's session environment.
+# setpriv execs the command itself: a background job's $! is the command's.
 as_seat() {
-    runuser -u "$SEAT_USER" -- env XDG_RUNTIME_DIR=/run/user/$SEAT_UID \
+    setpriv --reuid="$SEAT_UID" --regid="$SEAT_UID" --init-groups \
+        env HOME=/home/$SEAT_USER USER=$SEAT_USER LOGNAME=$SEAT_USER \
+        XDG_RUNTIME_DIR=/run/user/$SEAT_UID \
         DBUS_SESSION_BUS_ADDRESS=unix:path=/run/user/$SEAT_UID/bus \
         DISPLAY=:0 XAUTHORITY=/home/$SEAT_USER/.Xauthority "$@"
 }
@@ -68,3 +78,22 @@ start_ktevents() {
 
 # Waits for an event line in a ktevents output file.
 wait_event() { wait_for "${3:-20}" grep -Eq "$2" "$OUT/ktevents-$1.txt"; }
+
+# Opens a port as a user without waiting for anything and prints what
+# happened: "opened", or the error's name (EACCES, EBUSY, ...).
+open_as() {
+    runuser -u "$1" -- python3 -c '
+import errno, os, sys
+try:
+    os.close(os.open(sys.argv[1], os.O_RDWR | os.O_NONBLOCK | os.O_NOCTTY))
+    print("opened")
+except OSError as e:
+    print(errno.errorcode.get(e.errno, str(e.errno)))' "$2"
+}
+
+# Ends a ktevents started by start_ktevents and waits until it has gone.
+stop_ktevents() {
+    kill "$1" 2>/dev/null || true
+    gone() { ! kill -0 "$1" 2>/dev/null; }
+    wait_for 10 gone "$1"
+}

@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 # sudo Ktconfig udev /dev/ttyS1: the rule, /dev/kinetrope, the tags, and
 # the port open to the seat's user (ACL) and to no other user.
-host on
+device_on
 Ktconfig udev /dev/ttyS1 || fail "Ktconfig udev /dev/ttyS1 failed"
 rule=/etc/udev/rules.d/60-kinetrope.rules
 [ -f "$rule" ] || fail "no $rule"
@@ -18,5 +18,6 @@ acl_has() { getfacl -p /dev/ttyS1 | grep -q "^user:$1:rw"; }
 wait_for 10 acl_has "$SEAT_USER" || fail "$SEAT_USER at the seat has no ACL on /dev/ttyS1: $(getfacl -pc /dev/ttyS1 | tr '\n' ' ')"
 getfacl -p /dev/ttyS1
 ! acl_has "$OTHER_USER" || fail "$OTHER_USER has an ACL on /dev/ttyS1"
-runuser -u "$OTHER_USER" -- sh -c ': </dev/kinetrope' 2>/dev/null && fail "$OTHER_USER can open /dev/kinetrope"
-as_seat sh -c ': </dev/kinetrope' || fail "$SEAT_USER cannot open /dev/kinetrope"
+# The port may be open in the seat user's daemon already (udev started it).
+case $(open_as "$SEAT_USER" /dev/kinetrope) in opened|EBUSY) ;; *) fail "$SEAT_USER cannot open /dev/kinetrope: $(open_as "$SEAT_USER" /dev/kinetrope)" ;; esac
+[ "$(open_as "$OTHER_USER" /dev/kinetrope)" = EACCES ] || fail "$OTHER_USER opening /dev/kinetrope: $(open_as "$OTHER_USER" /dev/kinetrope), not EACCES"

@@ -15,5 +15,5 @@ events=$(start_ktevents system) || fail "ktevents did not shake hands with the s
 host send "motion 0 180 0 0 0 0"
 host send "rest"
 wait_event system '^motion 0 1' || fail "no motion reached ktevents through the system unit's daemon"
-kill "$events"
+stop_ktevents "$events"
 systemctl stop kinetroped

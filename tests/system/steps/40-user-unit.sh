@@ -27,3 +27,19 @@ if any(p is None for p in prios): bad("journal entries without a priority")
 PY
 # Restart storms show as restarts.
 [ "$(user_unit NRestarts)" = 0 ] || fail "the user unit restarted $(user_unit NRestarts) times"
+# Messages of -debug, many of which end in their own newline, give no empty
+# journal entries.
+dropin=/home/$SEAT_USER/.config/systemd/user/kinetroped.service.d
+as_seat mkdir -p "$dropin"
+as_seat sh -c "printf '[Service]\nExecStart=\nExecStart=$(command -v kinetroped) -d /dev/kinetrope -debug\n' >$dropin/debug.conf"
+as_seat systemctl --user daemon-reload
+since=$(date '+%Y-%m-%d %H:%M:%S')
+as_seat systemctl --user restart kinetroped
+wait_for 30 serving || fail "the daemon with -debug is not serving: \"$(user_unit StatusText)\""
+debug_entries=$(journalctl --since "$since" _SYSTEMD_USER_UNIT=kinetroped.service _COMM=kinetroped -o cat | wc -l)
+empty=$(journalctl --since "$since" _SYSTEMD_USER_UNIT=kinetroped.service _COMM=kinetroped -o cat | grep -c '^[[:space:]]*$' || true)
+as_seat rm -r "$dropin"
+as_seat systemctl --user daemon-reload
+as_seat systemctl --user restart kinetroped
+wait_for 30 serving || fail "the daemon is not serving again without -debug"
+[ "$empty" = 0 ] || fail "$empty of $debug_entries journal entries of a -debug run are empty"
