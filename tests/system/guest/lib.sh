@@ -3,7 +3,9 @@
 # subshell. A step is a file steps/NN-name.sh, run in the order of NN with
 # "set -eu": it ends normally to pass and calls fail (or exits non-zero) to
 # fail. Steps share the machine's state: each one starts where the one
-# before it left off, as a user following README would.
+# before it left off, as a user following README would. A step that changes
+# what later steps rely on puts it back in a "trap ... EXIT", which runs
+# however the step ends.
 
 export SEAT_USER=alice OTHER_USER=bob
 export SEAT_UID=1000
@@ -44,14 +46,14 @@ device_on() {
 }
 
 # Runs a command as the seat's user, in that user's session environment.
-# setpriv execs the command itself: a background job's $! is the command's.
-as_seat() {
-    setpriv --reuid="$SEAT_UID" --regid="$SEAT_UID" --init-groups \
-        env HOME=/home/$SEAT_USER USER=$SEAT_USER LOGNAME=$SEAT_USER \
-        XDG_RUNTIME_DIR=/run/user/$SEAT_UID \
-        DBUS_SESSION_BUS_ADDRESS=unix:path=/run/user/$SEAT_UID/bus \
-        DISPLAY=:0 XAUTHORITY=/home/$SEAT_USER/.Xauthority "$@"
-}
+# setpriv and env exec the command: started in the background with
+# "${seat[@]}" cmd &, $! is the command's own process.
+seat=(setpriv --reuid="$SEAT_UID" --regid="$SEAT_UID" --init-groups
+      env HOME=/home/$SEAT_USER USER=$SEAT_USER LOGNAME=$SEAT_USER
+      XDG_RUNTIME_DIR=/run/user/$SEAT_UID
+      DBUS_SESSION_BUS_ADDRESS=unix:path=/run/user/$SEAT_UID/bus
+      DISPLAY=:0 XAUTHORITY=/home/$SEAT_USER/.Xauthority)
+as_seat() { "${seat[@]}" "$@"; }
 
 # Waits up to the given seconds for a command to succeed.
 wait_for() {
@@ -70,7 +72,7 @@ user_unit() { as_seat systemctl --user show -P "$1" kinetroped.service; }
 # $OUT/ktevents-<tag>.txt; waits for its "ready". Prints its process id.
 start_ktevents() {
     local file=$OUT/ktevents-$1.txt
-    as_seat ktevents --focus >"$file" 2>"$OUT/ktevents-$1.err" &
+    "${seat[@]}" ktevents --focus >"$file" 2>"$OUT/ktevents-$1.err" &
     local pid=$!
     wait_for 30 grep -q '^ready' "$file" || { kill "$pid" 2>/dev/null; return 1; }
     echo "$pid"

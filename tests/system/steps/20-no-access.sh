@@ -6,6 +6,9 @@
 # serves as soon as the port opens to the user.
 device_on
 [ "$(open_as "$SEAT_USER" /dev/ttyS1)" = EACCES ] || fail "$SEAT_USER may open /dev/ttyS1 before any rule"
+# The daemon goes and the port is root's again whatever the outcome: the
+# steps after this one start from a machine without the rule.
+trap 'as_seat systemctl --user stop kinetroped-no-access.service || true; as_seat systemctl --user reset-failed kinetroped-no-access.service 2>/dev/null || true; setfacl -x "u:$SEAT_USER" /dev/ttyS1 2>/dev/null || true' EXIT
 as_seat systemd-run --user --no-block --unit=kinetroped-no-access -p Type=notify -p Restart=on-failure \
     -p RestartSec=5 "$(command -v kinetroped)" -d /dev/ttyS1
 unit() { as_seat systemctl --user show -P "$1" kinetroped-no-access.service; }
@@ -22,5 +25,3 @@ journalctl -b _SYSTEMD_USER_UNIT=kinetroped-no-access.service -o short-monotonic
 setfacl -m "u:$SEAT_USER:rw" /dev/ttyS1
 serving() { unit StatusText | grep -q '^serving'; }
 wait_for 5 serving || fail "not serving 5 s after the port opened to the user: \"$(unit StatusText)\""
-as_seat systemctl --user stop kinetroped-no-access.service
-setfacl -x "u:$SEAT_USER" /dev/ttyS1
