@@ -14,7 +14,9 @@ The guest speaks in console lines that start with "QRVTEST: ":
   DONE                      every step ran; the guest powers off
 Verbs: "on [ktsim options]" switches the device on (a new ktsim, wired to
 the port), "off" switches it off (ktsim ends, the wire is cut), "send
-<line>" gives ktsim one line of its script (motion, press 1, powerup, ...).
+<line>" gives ktsim one line of its script (motion, press 1, powerup, ...),
+"record" answers with the commands the device received since it was
+switched on, separated by blanks (as ktsim --record writes them).
 """
 import argparse
 import os
@@ -81,6 +83,13 @@ class Device:
                 if not data:
                     return
                 os.write(ends[fd], data)
+
+    def record(self):
+        """The commands the device received since it was switched on."""
+        if not self.proc:
+            raise RuntimeError("the device is off")
+        with open(os.path.join(self.workdir, "ktsim-%d.rec" % self.count)) as f:
+            return " ".join(line.split(" ", 1)[1].strip() for line in f if " " in line)
 
     def send(self, line):
         if not self.proc:
@@ -187,6 +196,9 @@ def main():
                         device.off()
                     elif verb == "send":
                         device.send(what)
+                    elif verb == "record":
+                        answer(rid, True, device.record())
+                        continue
                     else:
                         raise RuntimeError("unknown request " + verb)
                     answer(rid, True)

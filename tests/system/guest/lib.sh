@@ -23,6 +23,8 @@ fail() { printf '%s\n' "$*" >"$QRV_WHY"; exit 1; }
 #   host off                  switch it off (ktsim ends, the line is silent)
 #   host send <script line>   one line of ktsim's script: "motion 300 0 0 0 0 0",
 #                             "press 1", "release 1", "powerup", ...
+#   host record               prints the commands the device received since
+#                             it was switched on ("M YC ..."; \r ends each)
 host() {
     local line QRV_REQ
     QRV_REQ=$(($(cat /run/qrvtest-req 2>/dev/null || echo 0) + 1))
@@ -31,7 +33,7 @@ host() {
     while IFS= read -r -t 60 line <&4; do
         line=${line%$'\r'}
         case $line in
-            "QRVACK $QRV_REQ ok"*) return 0 ;;
+            "QRVACK $QRV_REQ ok"*) line=${line#QRVACK $QRV_REQ ok}; printf '%s\n' "${line# }"; return 0 ;;
             "QRVACK $QRV_REQ "*) fail "the host could not do \"$*\": ${line#QRVACK $QRV_REQ error }" ;;
         esac
     done

@@ -11,8 +11,8 @@ udevadm settle
 wait_for 10 test /dev/kinetrope -ef /dev/ttyS1 || fail "/dev/kinetrope is not /dev/ttyS1"
 tags=$(udevadm info --query=property --name=/dev/ttyS1)
 echo "$tags"
-grep -q '^TAGS=.*:uaccess:' <<<"$tags" || fail "/dev/ttyS1 has no uaccess tag"
-grep -q '^TAGS=.*:systemd:' <<<"$tags" || fail "/dev/ttyS1 has no systemd tag"
+grep -q '^CURRENT_TAGS=.*:uaccess:' <<<"$tags" || fail "/dev/ttyS1 has no uaccess tag"
+grep -q '^CURRENT_TAGS=.*:systemd:' <<<"$tags" || fail "/dev/ttyS1 has no systemd tag"
 grep -q '^SYSTEMD_USER_WANTS=.*kinetroped.service' <<<"$tags" || fail "/dev/ttyS1 wants no user's kinetroped.service"
 acl_has() { getfacl -p /dev/ttyS1 | grep -q "^user:$1:rw"; }
 wait_for 10 acl_has "$SEAT_USER" || fail "$SEAT_USER at the seat has no ACL on /dev/ttyS1: $(getfacl -pc /dev/ttyS1 | tr '\n' ' ')"

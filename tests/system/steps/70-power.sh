@@ -11,5 +11,9 @@ host send "pause 500"
 host send "motion 0 0 0 250 0 0"
 host send "rest"
 wait_event power '^motion 0 0 0 2' 30 || fail "no motion reached ktevents after the device came back: status \"$(user_unit StatusText)\""
+# The power-up text made the daemon set the device up again.
+received=$(host record)
+echo "the device received: $received"
+grep -q 'M' <<<"$received" || fail "the device was not set up again after it came back: it received \"$received\""
 user_unit StatusText | grep -q '^serving a Kinetrope K520 on /dev/kinetrope' || fail "the status is \"$(user_unit StatusText)\""
 stop_ktevents "$pid"
