@@ -117,6 +117,7 @@ def main():
     parser.add_argument("--ktsim", required=True)
     parser.add_argument("--accel", default="tcg")
     parser.add_argument("--timeout", type=int, default=1500)
+    parser.add_argument("--boot-timeout", type=int, default=600)
     args = parser.parse_args()
     d = args.dir
     kt_sock = os.path.join(d, "ttyS1.sock")
@@ -148,13 +149,20 @@ def main():
         vm.stdin.write(("QRVACK %s %s %s\n" % (rid, "ok" if ok else "error", text)).encode())
         vm.stdin.flush()
 
+    booted = False
     while True:
-        left = deadline - time.monotonic()
-        if left <= 0:
+        now = time.monotonic()
+        if not booted and now - start > args.boot_timeout:
+            print("FAIL the guest did not come up within %d s (%s)"
+                  % (args.boot_timeout, os.path.join(d, "console.log")), flush=True)
+            vm.kill()
+            break
+        left = min(deadline, start + args.boot_timeout if not booted else deadline) - now
+        if now >= deadline:
             print("FAIL the guest ran longer than %d s" % args.timeout, flush=True)
             vm.kill()
             break
-        ready, _, _ = select.select([vm.stdout], [], [], left)
+        ready, _, _ = select.select([vm.stdout], [], [], max(left, 0.1))
         if not ready:
             continue
         chunk = os.read(vm.stdout.fileno(), 65536)
@@ -170,6 +178,7 @@ def main():
             if not m:
                 continue
             kind, rest = m.group(1), m.group(2) or ""
+            booted = True
             stamp = "%6.1fs" % (time.monotonic() - start)
             if kind == "SEAT":
                 print("%s seat0's session is active (guest uptime %s s)" % (stamp, rest), flush=True)
