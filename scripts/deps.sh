@@ -14,6 +14,8 @@ qrv_packages=(
     libevdev-dev python3-evdev
     # the Debian packages: their build, their checks
     debhelper lintian desktop-file-utils autopkgtest piuparts debsums
+    # the system test: a Debian guest under qemu
+    mmdebstrap qemu-system-x86 e2fsprogs python3
     # the delivery benchmark counts system calls
     strace
     # ktdemo: Mesa's software renderer, for OpenGL on Xvfb
