@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "shaping.h"
 
+#include "builtins.h"
 #include "tlfilter.h"
 #include "uihooks.h"
 #include "uistrings.h"
@@ -18,6 +19,27 @@ void ShapingBeep()
 {
     if (shaping.beepEnabled == 1 && shaping.ctlFunc.beep)
         shaping.ctlFunc.beep("cC");
+}
+
+bool IsShiftEntry(const TlConfig& c, const TlButtonMap& e)
+{
+    return e.type == TL_TYPE_NUMBER && e.index >= 0 && e.index < c.numButtonNumbers &&
+           c.buttonNumbers[e.index].number == FN_SHIFT;
+}
+
+bool ShiftAvailable(const TlConfig& c, int deviceClass)
+{
+    for (int e = 0; e < 2 * kShiftedLayer; e++)
+        if (IsShiftEntry(c, c.buttonUser[deviceClass][e]))
+            return true;
+    return false;
+}
+
+void ShapingSetShiftLock(bool on)
+{
+    shaping.shiftState = AfterShiftLock(on);
+    if (on)
+        ShapingBeep();
 }
 
 int UiKtFilt_CheckSetFilter(int which, int on)

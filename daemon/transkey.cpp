@@ -121,7 +121,7 @@ int UdTransSendEventKey(CacheDestination* dest, UdEvent* ev)
     Window window = dest->window;
     for (int i = 0; i < macro.count; i++) {
         KeySend(window, macro.entries[i].keycode, macro.entries[i].modifiers);
-        UdSleep(50);
+        UdSleep(50);  // the client takes each key, and any focus change it makes, before the next
         CacheDestination* next = CacheGetFocus();
         if (!next)
             break;

@@ -289,7 +289,7 @@ void CreateMessageWindow(UdArgs* args)
     xcmWindow = XCreateWindow(xcmDisplay, root, 0, 0, 1, 1, 0, CopyFromParent, InputOnly, CopyFromParent, 0, nullptr);
     if (!xcmWindow) {
         UdCtlErrorMessage("UdTransXcm: Could not create a window");
-        sleep(30);
+        sleep(30);  // init respawns the daemon: not at once, over and over
         exit(1);
     }
     XLowerWindow(xcmDisplay, xcmWindow);
@@ -347,12 +347,12 @@ int UdTransInitXcm(const UdCtlFuncs* funcs, void*, UdArgs* args, UdUiInfo* info,
     xcmDisplay = XOpenDisplay(DisplayString(display));
     if (!xcmDisplay) {
         UdCtlErrorMessage("UdTransXcm: Could not create a window");
-        sleep(30);
+        sleep(30);  // init respawns the daemon: not at once, over and over
         exit(1);
     }
     if (!EventConnOpen(display)) {
         UdCtlErrorMessage("UdTransXcm: Could not create a window");
-        sleep(30);
+        sleep(30);  // init respawns the daemon: not at once, over and over
         exit(1);
     }
     CreateMessageWindow(args);

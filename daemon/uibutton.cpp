@@ -18,6 +18,12 @@ namespace {
 
 constexpr int kMessageSize = 1024;
 constexpr int kDeliver = 0, kConsumed = 6, kSwallowed = 10;
+// The one undefined map entry that is delivered all the same, as
+// application button 31 (its tooltip is button 9's).
+constexpr int kUndefinedDelivered = 31;
+// A simulated click: press and release this far apart, so that the
+// application sees two events rather than one instant.
+constexpr int kClickMilliseconds = 50;
 
 int32_t previousButtons = 0;
 
@@ -72,12 +78,12 @@ void ToggleGroup(int group, int bit, int onText, char* buffer)
 void StepSensitivity(int step)
 {
     float* sens = shaping.config.currentSens[shaping.deviceClass];
-    const float old = sens[6];
+    const float old = sens[kSensOverall];
     // The slider's lowest position is 1/64; 1/128 itself is step 0.
-    int s = old <= UiKt_SliderToScaleFactor(0) ? 0 : UiKt_ScaleFactorToSlider(old);
-    float factor = UiKt_SliderToScaleFactor(std::clamp(s + step, 0, 13));
+    int s = old <= UiKt_SliderToScaleFactor(kSensStepLowest) ? kSensStepLowest : UiKt_ScaleFactorToSlider(old);
+    float factor = UiKt_SliderToScaleFactor(std::clamp(s + step, kSensStepLowest, kSensStepMax));
     if (step > 0 ? factor > old : factor < old)
-        sens[6] = factor;
+        sens[kSensOverall] = factor;
     uiHooks.updateActiveScreen();
     ShapingBeep();
 }
@@ -106,15 +112,13 @@ void PanZoom(bool zoom, char* buffer)
 
 void ShiftFunction()
 {
-    int& s = shaping.shiftState;
-    if (s == 0 || s == 1) {
-        s++;
-        uiHooks.updateActiveScreen();
+    const ShiftState before = shaping.shiftState;
+    shaping.shiftState = AfterShiftButton(before);
+    if (shaping.shiftState == before)
+        return;  // no shift function mapped
+    uiHooks.updateActiveScreen();
+    if (Shifted(shaping.shiftState))
         ShapingBeep();
-    } else if (s == 2) {
-        s = 0;
-        uiHooks.updateActiveScreen();
-    }
 }
 
 // A built-in function acting on release (press: the common ending only).
@@ -158,8 +162,8 @@ void RunOnRelease(int number, char* buffer)
             uiHooks.moreLess();
         break;
     case FN_SAVE: uiHooks.saveDialog(); break;
-    case FN_LPFK_PAGE_UP: shaping.lpfkPage = shaping.lpfkPage == 0 ? 5 : shaping.lpfkPage - 1; break;
-    case FN_LPFK_PAGE_DOWN: shaping.lpfkPage = shaping.lpfkPage == 5 ? 0 : shaping.lpfkPage + 1; break;
+    case FN_LPFK_PAGE_UP: shaping.lpfkPage = shaping.lpfkPage == 0 ? kLpfkPages - 1 : shaping.lpfkPage - 1; break;
+    case FN_LPFK_PAGE_DOWN: shaping.lpfkPage = shaping.lpfkPage == kLpfkPages - 1 ? 0 : shaping.lpfkPage + 1; break;
     default: break;
     }
 }
@@ -214,21 +218,22 @@ void MakeButtonEvent(UdEvent* ev, int n, int press)
 
 int UdUi_RemapButtonEvent(TlConfig* c, int b, UdEvent* ev, int press)
 {
-    if (shaping.lpfkMode == 1 && (b <= 6 || b == 10 || b == 12)) {
+    // The LPFK side takes buttons 1 to 6 (the page's keys) and A and C.
+    if (shaping.lpfkMode == 1 && (b <= 6 || b == kButtonA || b == kButtonC)) {
         uiHooks.lpfkButton(b, press);
         return kConsumed;
     }
-    if (shaping.shiftState == 1 || shaping.shiftState == 2)
-        b += 12;
+    if (Shifted(shaping.shiftState))
+        b += kShiftedLayer;
     const TlButtonMap* e = Entry(c, b, 1);
     const TlFunctionEntry* f = Function(c, e);
     if (!f && (!e || e->type == TL_TYPE_UNDEFINED || e->type == TL_TYPE_NUMBER || e->type == TL_TYPE_CHARACTERS)) {
-        if (b != 31)
+        if (b != kUndefinedDelivered)
             return kConsumed;  // an unmapped button delivers nothing
-        MakeButtonEvent(ev, 31, press);
+        MakeButtonEvent(ev, kUndefinedDelivered, press);
         SetShiftState(press);
         char none[kMessageSize] = "";
-        SetTooltip(none, 9);
+        SetTooltip(none, kButton9);
         return kDeliver;
     }
     if (e->type == TL_TYPE_NUMBER)
@@ -288,12 +293,11 @@ void SetTooltip(char* text, int b)
 
 void SetShiftState(int press)
 {
-    int& s = shaping.shiftState;
-    if (press || (s != 0 && s != 1))
+    if (press)
         return;
-    const bool was = s == 1;
-    s = 0;
-    if (was)
+    const ShiftState before = shaping.shiftState;
+    shaping.shiftState = AfterOtherButton(before);
+    if (shaping.shiftState != before)
         uiHooks.updateActiveScreen();
 }
 
@@ -325,7 +329,7 @@ void UdUi_ButtonEvent(int n)
     ev.buttons = static_cast<int32_t>(1u << n);
     if (UdUiFilter(&ev) == 0 && shaping.ctlFunc.sendEvent)
         shaping.ctlFunc.sendEvent(&ev);
-    UdSleep(50);
+    UdSleep(kClickMilliseconds);
     ev = UdEvent{};
     ev.kind = UD_EVENT_BUTTON;
     if (UdUiFilter(&ev) == 0 && shaping.ctlFunc.sendEvent)

@@ -27,7 +27,7 @@ int LowestBit(int32_t mask)
 
 int32_t UdUiScaleAxis(int32_t axis, const float* sens, float tuning, int i)
 {
-    float v = static_cast<float>(axis) * sens[6] * sens[i] * tuning;
+    float v = static_cast<float>(axis) * sens[kSensOverall] * sens[i] * tuning;
     if (static_cast<double>(v) > kLimit)
         v = kLimit;
     else if (static_cast<double>(v) < -kLimit)
@@ -83,19 +83,20 @@ void SendCatiaEvent(const UdEvent* ev)
 
 float UiKt_SliderToScaleFactor(int step)
 {
-    const int e = step - 7;
+    const int e = step - kSensStepOne;
     const float f = static_cast<float>(std::pow(2.0, std::abs(e)));
     return e < 0 ? 1.0f / f : e == 0 ? 1.0f : f;
 }
 
 int UiKt_ScaleFactorToSlider(float factor)
 {
-    if (factor < 1.0f / 64)
-        return 1;
-    for (int i = -6; i <= 6; i++)
+    constexpr int below = kSensStepOne - kSensStepMin, above = kSensStepMax - kSensStepOne;
+    if (factor < std::ldexp(1.0f, -below))
+        return kSensStepMin;
+    for (int i = -below; i <= above; i++)
         if (std::ldexp(1.0, i) >= factor)
-            return i + 7;
-    return 14;
+            return i + kSensStepOne;
+    return kSensStepMax + 1;
 }
 
 int UdUiFilter(UdEvent* ev)

@@ -10,11 +10,13 @@
 int UdUiFilter(UdEvent* ev);
 // The motion pipeline: exchange, switches, scaling, CATIA keys, dominant axis.
 void UdUiMotion(UdEvent* ev);
-// Its scaling of axis i: value x overall (sens[6]) x axis (sens[i]) x
+// Its scaling of axis i: value x overall (sens[kSensOverall]) x axis (sens[i]) x
 // tuning, within +-32766, truncated toward zero.
 int32_t UdUiScaleAxis(int32_t axis, const float* sens, float tuning, int i);
 // A keystroke event for the dominant rotation (CATIA mode).
 void SendCatiaEvent(const UdEvent* ev);
+// The overall factor of a step (2^(step - kSensStepOne)), and the lowest
+// slider step whose factor reaches `factor` (kSensStepMin to kSensStepMax + 1).
 float UiKt_SliderToScaleFactor(int step);
 int UiKt_ScaleFactorToSlider(float factor);
 

@@ -108,7 +108,7 @@ int HandlePacket(UdDevModule*, const UdDevPacket& p, UdEvent* ev, int* extra)
         return 0;
     case '@':
         UdDevPowerUpText(p, ev, extra);
-        UdSleep(1000);
+        UdSleep(1000);  // the device, just powered up, is not ready for the initialisation yet
         SendInitialisation();
         return 1;
     case '\n':
@@ -179,7 +179,7 @@ int UdDevOpenK210(UdDevInfo* info)
 
     UdDevModuleTakeIdentity(m, info);
 
-    UdSleep(1000);
+    UdSleep(1000);  // the device settles after the identification before the initialisation
     SendInitialisation();
     UdDevLog(m, "UdDev: %s opened\n", info->model);
     return 0;
@@ -198,7 +198,7 @@ int UdDevResetK210()
         return UD_DEVICE_ERROR;
     UdDevLog(m, "UdDev: Reseting the device\n");
     UdComWrite(&m->devData, "@RESET\r", 7);
-    UdSleep(3000);
+    UdSleep(3000);  // the device restarts and takes no commands meanwhile
     SendInitialisation();
     return 0;
 }

@@ -124,7 +124,7 @@ int HandlePacket(UdDevModule*, const UdDevPacket& p, UdEvent* ev, int* extra)
     switch (p.bytes[0]) {
     case '@':
         UdDevPowerUpText(p, ev, extra);
-        UdSleep(1000);
+        UdSleep(1000);  // the device, just powered up, is not ready for the initialisation yet
         SendInitialisation();
         return 1;
     case 'D':
@@ -225,7 +225,7 @@ int UdDevResetK520()
         return UD_DEVICE_ERROR;
     UdDevLog(m, "UdDev: Reseting the device\n");
     UdComWrite(&m->devData, "@\r", 2);
-    UdSleep(3000);
+    UdSleep(3000);  // the device restarts and takes no commands meanwhile
     SendInitialisation();
     return 0;
 }

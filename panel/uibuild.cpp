@@ -9,14 +9,8 @@
 
 #include "qrvxm.h"
 #include "uidata.h"
+#include "shaping.h"
 #include "uifilter.h"
-
-namespace {
-
-// The sensitivity steps a scale offers (2 to the power step - 7).
-constexpr int kMinStep = 1, kMaxStep = 13;
-
-}  // namespace
 
 Widget UiWidget(const char* name, WidgetClass cls, Widget parent, int font)
 {
@@ -45,7 +39,7 @@ Widget UiToggle(const char* name, Widget parent, int font, const char* text)
 Widget UiSensitivityScale(const char* name, Widget parent, XtCallbackProc callback, XtPointer data)
 {
     Widget w = UiWidget(name, xmScaleWidgetClass, parent);
-    XtVaSetValues(w, XmNorientation, XmHORIZONTAL, XmNminimum, kMinStep, XmNmaximum, kMaxStep, XmNvalue, 7,
+    XtVaSetValues(w, XmNorientation, XmHORIZONTAL, XmNminimum, kSensStepMin, XmNmaximum, kSensStepMax, XmNvalue, kSensStepOne,
                   XmNshowValue, False, XmNtroughColor, UdUi_data.colors[4], nullptr);
     XtAddCallback(w, XmNvalueChangedCallback, callback, data);
     XtAddCallback(w, XmNdragCallback, callback, data);
@@ -61,7 +55,7 @@ void UiShowSwitch(Widget toggle, bool on, const char* onText, const char* offTex
 void UiShowFactor(Widget scale, float factor)
 {
     // A factor beyond 64, which only a file can give, shows at the end.
-    QrvXmSetSlider(scale, std::clamp(UiKt_ScaleFactorToSlider(factor), kMinStep, kMaxStep));
+    QrvXmSetSlider(scale, std::clamp(UiKt_ScaleFactorToSlider(factor), kSensStepMin, kSensStepMax));
 }
 
 bool UiToggleSet(XtPointer call)
@@ -100,6 +94,5 @@ int UiTextWidth(int font, const char* text)
 
 void UiBeep()
 {
-    if (shaping.beepEnabled == 1 && shaping.ctlFunc.beep)
-        shaping.ctlFunc.beep("cC");
+    ShapingBeep();
 }

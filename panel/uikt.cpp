@@ -18,6 +18,7 @@
 #include "builtins.h"
 #include "context.h"
 #include "qrvxm.h"
+#include "uibuild.h"
 #include "uidata.h"
 #include "uidebug.h"
 #include "uidemo.h"
@@ -360,7 +361,7 @@ void UiKtConstruct(Widget big)
 {
     std::memset(tabs, 0, sizeof tabs);
     int current = UiKtLoadStartupConfig();
-    shaping.shiftState = UiKtMap_CheckForMappedNum(&shaping.config, shaping.deviceClass, FN_SHIFT) ? 0 : 3;
+    shaping.shiftState = AfterLoad(ShiftAvailable(shaping.config, shaping.deviceClass));
     CreateTitleArea(big, current);
     CreateKtToggle(big);
     CreateLpfkToggle(big);
@@ -399,6 +400,13 @@ void UdUi_UpdateActiveScreen()
         UiKtUpdate();
     if (kScreens[s].update)
         kScreens[s].update();
+}
+
+void UiKt_ShiftLockCB(Widget, XtPointer, XtPointer call)
+{
+    ShapingSetShiftLock(UiToggleSet(call));
+    // Each screen with a shift lock shows the shift state on its own faces.
+    UdUi_UpdateActiveScreen();
 }
 
 void UiKt_ScreenTabCB(Widget toggle, XtPointer screen, XtPointer call)

@@ -22,6 +22,8 @@ void UiKtShowBig(int screen);
 void UiKt_ScreenTabCB(Widget toggle, XtPointer screen, XtPointer call);
 void UiKt_LessCB(Widget, XtPointer, XtPointer);
 void UiKt_KeepOnTopCB(Widget toggle, XtPointer, XtPointer call);
+// Shift lock, on the General screens and both small panels.
+void UiKt_ShiftLockCB(Widget toggle, XtPointer, XtPointer call);
 void UiKt_HelpCB(Widget, XtPointer, XtPointer);
 void UiKt_SaveCB(Widget, XtPointer, XtPointer);
 void UiKt_ReloadCB(Widget, XtPointer, XtPointer);

@@ -20,6 +20,7 @@
 #include "uidata.h"
 #include "uifilter.h"
 #include "udui.h"
+#include "uikt.h"
 #include "uiktlogic.h"
 
 namespace {
@@ -139,7 +140,7 @@ void CreateLeftColumn(Widget col)
     shiftToggle = UiToggle("shiftToggle", misc, UI_BUTTON_LABEL_FONT, UdUi_data.strings[TEXT_SHIFTLOCK]);
     XtVaSetValues(shiftToggle, XmNtopAttachment, XmATTACH_OPPOSITE_WIDGET, XmNtopWidget, tipHeading,
                   XmNrightAttachment, XmATTACH_FORM, XmNrightOffset, kInset, nullptr);
-    XtAddCallback(shiftToggle, XmNvalueChangedCallback, UiKtGen_ShiftLockCB, nullptr);
+    XtAddCallback(shiftToggle, XmNvalueChangedCallback, UiKt_ShiftLockCB, nullptr);
     tooltip = Label("tooltipLabel", misc, 1);
     QrvXmSetLabel(tooltip, " ");
     XtVaSetValues(tooltip, XmNbackground, UdUi_data.colors[6], XmNborderWidth, 1, XmNborderColor,
@@ -248,14 +249,14 @@ void Stack(bool descending)
 
 void ShowFaces()
 {
-    const bool shifted = shaping.shiftState == 1 || shaping.shiftState == 2;
+    const bool shifted = Shifted(shaping.shiftState);
     for (int i = 0; i < UI_GEN_FACES; i++) {
         char text[16];
         const char* format = i < 9 ? (shifted ? " %c* " : " %c") : (shifted ? " %c* " : " %c ");
         snprintf(text, sizeof text, format, UiButtonChar(i));
         QrvXmSetLabel(face[i], text);
         char name[1024];
-        UdUi_GetButtonName(&shaping.config, i + 1 + (shifted ? 12 : 0), name, 1);
+        UdUi_GetButtonName(&shaping.config, i + 1 + (shifted ? kShiftedLayer : 0), name, 1);
         QrvXmSetLabel(label[i], name);
     }
 }
@@ -263,18 +264,18 @@ void ShowFaces()
 void ShowShiftLock()
 {
     switch (shaping.shiftState) {
-    case 0:
+    case ShiftState::Off:
         QrvXmSetToggle(shiftToggle, 0);
         XtSetSensitive(shiftToggle, True);
         break;
-    case 2:
+    case ShiftState::Locked:
         QrvXmSetToggle(shiftToggle, 1);
         break;
-    case 3:  // no button carries the shift function
+    case ShiftState::Unavailable:
         QrvXmSetToggle(shiftToggle, 0);
         XtSetSensitive(shiftToggle, False);
         break;
-    default:  // shift held on the device: as it was
+    case ShiftState::Held:  // shift held on the device: as it was
         break;
     }
 }
@@ -314,7 +315,7 @@ void UiKtGenUpdate()
     ShowShiftLock();
     UiKtGen_ShowSwitches(toggle);
     if (const float* sens = shaping.config.currentSens[shaping.deviceClass])
-        UiShowFactor(slider, sens[6]);
+        UiShowFactor(slider, sens[kSensOverall]);
     QrvXmSetLabel(tooltip, " ");
 }
 
@@ -356,21 +357,10 @@ void UiKtGen_SliderCB(Widget, XtPointer, XtPointer call)
     float* sens = shaping.config.currentSens[shaping.deviceClass];
     if (!sens)
         return;
-    sens[6] = UiKt_SliderToScaleFactor(UiScaleValue(call));
+    sens[kSensOverall] = UiKt_SliderToScaleFactor(UiScaleValue(call));
     shaping.configModified = 1;
     if (UiScaleFinal(call))
         UiBeep();  // once, on release
-}
-
-void UiKtGen_ShiftLockCB(Widget, XtPointer, XtPointer call)
-{
-    if (UiToggleSet(call)) {
-        shaping.shiftState = 2;
-        UiBeep();
-    } else {
-        shaping.shiftState = 0;
-    }
-    UiKtGenUpdate();
 }
 
 void UiKtGen_SetLeft()

@@ -25,7 +25,6 @@ void UiKtGen_ButtonCB(Widget face, XtPointer index, XtPointer call);
 void UiKtGen_ToggleCB(Widget toggle, XtPointer which, XtPointer call);
 // The overall sensitivity, while dragging and on release.
 void UiKtGen_SliderCB(Widget scale, XtPointer, XtPointer call);
-void UiKtGen_ShiftLockCB(Widget toggle, XtPointer, XtPointer call);
 // Button order for the hand: ascending top-down (left), descending (right).
 void UiKtGen_SetLeft();
 void UiKtGen_SetRight();

@@ -78,11 +78,6 @@ int ReadWithFallback(int index, bool tellUser)
     return -1;
 }
 
-int ShiftStateFor(const TlConfig& c)
-{
-    return UiKtMap_CheckForMappedNum(&c, shaping.deviceClass, FN_SHIFT) ? 0 : 3;
-}
-
 // Room for `more` function entries after the existing ones; the index of
 // the first new one, or -1.
 int Grow(TlConfig* c, int more)
@@ -201,7 +196,7 @@ void UiKtChangeApp(int index)
     if (c.commandLine)
         UdUi_ParseCommandArgs(c.commandLine);
 
-    shaping.shiftState = ShiftStateFor(c);
+    shaping.shiftState = AfterLoad(ShiftAvailable(c, shaping.deviceClass));
     if (u.catiaMode == 0 && shaping.lpfkMode == 1) {
         shaping.lpfkMode = 0;
         UiKtShowBig(UI_SCREEN_GENERAL);

@@ -145,8 +145,7 @@ int UiKtMap_CheckForMappedChar(const TlConfig* c, int device, const char* label,
 
 bool UiKtMap_IsShift(const TlConfig* c, const TlButtonMap& b)
 {
-    return b.type == TL_TYPE_NUMBER && b.index >= 0 && b.index < c->numButtonNumbers &&
-           c->buttonNumbers[b.index].number == FN_SHIFT;
+    return IsShiftEntry(*c, b);
 }
 
 std::vector<std::string> UiKtMap_MakeButtonList(const TlConfig* c)
@@ -201,12 +200,9 @@ void UiKtMap_ButtonRemap(int item, int e)
         if (isShift(map[b])) {
             map[b + kPrimaryEntries].type = map[b].type;
             map[b + kPrimaryEntries].index = map[b].index;
-            if (shaping.shiftState == 3)
-                shaping.shiftState = 0;
             anyShift = true;
         }
-    if (!anyShift)
-        shaping.shiftState = 3;
+    shaping.shiftState = AfterMapping(shaping.shiftState, anyShift);
     UdUi_UpdateActiveScreen();
 }
 

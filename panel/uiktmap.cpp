@@ -324,7 +324,7 @@ void UiKtMapUpdate()
         UiKtMap_SetMappingPanelSensitivity(&panels[1], 1, 0);
     } else {
         UiKtMap_SetMappingPanelSensitivity(&panels[1], 0, 0);
-        shaping.shiftState = 3;
+        shaping.shiftState = ShiftState::Unavailable;
     }
 
     if (shaping.rightHanded != uiKtMapOrientation) {

@@ -12,6 +12,7 @@
 #include "uibuild.h"
 #include "uidata.h"
 #include "uifilter.h"
+#include "uikt.h"
 #include "uiktgen.h"
 #include "uilpfk.h"
 #include "uilpfkgrid.h"
@@ -63,7 +64,7 @@ UdUi_Data& U()
 
 bool Shifted()
 {
-    return shaping.shiftState == 1 || shaping.shiftState == 2;
+    return ::Shifted(shaping.shiftState);
 }
 
 UiBox InColumn(UiBox box, bool rightColumn, bool rightHanded)
@@ -120,7 +121,7 @@ void ShowFaces()
         if (kFaces[i].text >= 0)
             continue;
         char name[1024];
-        UdUi_GetButtonName(&shaping.config, kFaces[i].index + 1 + (Shifted() ? 12 : 0), name, 1);
+        UdUi_GetButtonName(&shaping.config, kFaces[i].index + 1 + (Shifted() ? kShiftedLayer : 0), name, 1);
         QrvXmSetLabel(names[i], name);
     }
 }
@@ -149,7 +150,7 @@ void UiLpfkGenConstruct(Widget form)
     sensLabels[1] = Text("lpfkSensMinLabel", form, 23, UI_BUTTON_LABEL_FONT);
     sensLabels[2] = Text("lpfkSensMaxLabel", form, 24, UI_BUTTON_LABEL_FONT);
     shiftLock = UiToggle("lpfkShiftToggle", form, UI_BUTTON_LABEL_FONT, U().strings[TEXT_SHIFTLOCK]);
-    XtAddCallback(shiftLock, XmNvalueChangedCallback, UiSmKt_ShiftLockCB, nullptr);
+    XtAddCallback(shiftLock, XmNvalueChangedCallback, UiKt_ShiftLockCB, nullptr);
     XtManageChild(shiftLock);
     tipHeading = Text("lpfkTipHeading", form, 45, UI_BUTTON_LABEL_FONT);
     tooltip = Text("lpfkTooltipLabel", form, -1, UI_BUTTON_LABEL_FONT);
@@ -169,7 +170,7 @@ void UiLpfkGenUpdate()
     UiSm_UpdateToggles(shiftLock, nullptr);
     UiKtGen_ShowSwitches(toggles);
     if (const float* sens = shaping.config.currentSens[shaping.deviceClass])
-        UiShowFactor(slider, sens[6]);
+        UiShowFactor(slider, sens[kSensOverall]);
     QrvXmSetLabel(tooltip, " ");
 }
 

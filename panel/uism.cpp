@@ -79,7 +79,7 @@ UdUi_Data& U()
 
 bool Shifted()
 {
-    return shaping.shiftState == 1 || shaping.shiftState == 2;
+    return ::Shifted(shaping.shiftState);
 }
 
 // Face `index` in its column: 1 to 6 and 7 to 9 ascending from the top for
@@ -125,7 +125,7 @@ void UiSmKtConstruct(Widget form)
     line = UiPlaced("line", xmSeparatorWidgetClass, left, kLineLeftHanded);
     XtVaSetValues(line, XmNorientation, XmVERTICAL, nullptr);
 
-    shiftLock = UiSm_Toggle("Shift Lock", form, UI_SM_SHIFTLOCK_BOX, 28, UiSmKt_ShiftLockCB);
+    shiftLock = UiSm_Toggle("Shift Lock", form, UI_SM_SHIFTLOCK_BOX, 28, UiKt_ShiftLockCB);
     onTop = UiSm_Toggle("UiSmKtOnTop", form, UI_SM_ONTOP_BOX, 19, UiKt_KeepOnTopCB);
     more = UiSm_PushButton("UiSmKtMore", form, UI_SM_MORE_BOX, UiSmKt_MoreCB, 0);
     QrvXmSetLabel(more, U().strings[TEXT_MORE]);
@@ -176,12 +176,6 @@ void FitModeSwitch(bool hidden)
     XtWidgetGeometry preferred{};
     XtQueryGeometry(modeBox, nullptr, &preferred);
     XtVaSetValues(modeBox, XmNwidth, preferred.width, nullptr);
-}
-
-void Beep()
-{
-    if (shaping.beepEnabled == 1 && shaping.ctlFunc.beep)
-        shaping.ctlFunc.beep("cC");
 }
 
 // Puts the small panel of `side` on view at its remembered size.
@@ -337,10 +331,10 @@ void UiSmKtUpdate()
 
 void UiSm_UpdateToggles(Widget shiftLockToggle, Widget onTopToggle)
 {
-    const int s = shaping.shiftState;
-    XtSetSensitive(shiftLockToggle, s != 3);  // no button carries the shift function
-    if (s != 1)
-        QrvXmSetToggle(shiftLockToggle, s == 2);
+    const ShiftState s = shaping.shiftState;
+    XtSetSensitive(shiftLockToggle, s != ShiftState::Unavailable);
+    if (s != ShiftState::Held)
+        QrvXmSetToggle(shiftLockToggle, s == ShiftState::Locked);
     if (onTopToggle)
         QrvXmSetToggle(onTopToggle, shaping.keepOnTop ? 1 : 0);
 }
@@ -369,19 +363,6 @@ void UiSm_ButtonEH(Widget, XtPointer index, XEvent* event, Boolean* continueDisp
     else if (event->type == LeaveNotify)
         UiSm_RestTooltip();
     *continueDispatch = False;
-}
-
-void UiSmKt_ShiftLockCB(Widget, XtPointer, XtPointer call)
-{
-    const auto* state = static_cast<XmToggleButtonCallbackStruct*>(call);
-    if (state && state->set) {
-        shaping.shiftState = 2;
-        Beep();
-    } else {
-        shaping.shiftState = 0;
-    }
-    // Either small panel: each shows the shift state on its own faces.
-    UdUi_UpdateActiveScreen();
 }
 
 void UiSmKt_MoreCB(Widget, XtPointer, XtPointer)

@@ -27,7 +27,6 @@ void UiSmKtUpdate();
 // Callbacks and event handlers of the small device panel.
 void UiSmKt_ButtonCB(Widget, XtPointer index, XtPointer);
 void UiSm_ButtonEH(Widget, XtPointer index, XEvent* event, Boolean* continueDispatch);
-void UiSmKt_ShiftLockCB(Widget toggle, XtPointer, XtPointer call);
 void UiSmKt_MoreCB(Widget, XtPointer, XtPointer);
 // Switches between the device side (0) and the LPFK side (1) when the
 // toggle became set. Without a toggle (a device button's mode change) it

@@ -79,7 +79,7 @@ void UiSmLpfkConstruct(Widget form)
                              kButtons[i].index);
     up = Arrow("UiSmLpfkUp", form, XmARROW_UP, false);
     down = Arrow("UiSmLpfkDown", form, XmARROW_DOWN, true);
-    shiftLock = UiSm_Toggle("UiSmLpfkShiftLock", form, UI_SM_SHIFTLOCK_BOX, 28, UiSmKt_ShiftLockCB);
+    shiftLock = UiSm_Toggle("UiSmLpfkShiftLock", form, UI_SM_SHIFTLOCK_BOX, 28, UiKt_ShiftLockCB);
     onTop = UiSm_Toggle("UiSmLpfkOnTop", form, UI_SM_ONTOP_BOX, 19, UiKt_KeepOnTopCB);
     more = UiSm_PushButton("UiSmLpfkMore", form, UI_SM_MORE_BOX, UiSmLpfk_MoreCB, 0);
     QrvXmSetLabel(more, UdUi_data.strings[TEXT_MORE]);
@@ -98,7 +98,7 @@ void UiSmLpfkUpdate()
     UiSm_UpdateToggles(shiftLock, onTop);
     if (shaping.rightHanded != UiSmLpfk_Orientation)
         Arrange(shaping.rightHanded);
-    const bool shifted = shaping.shiftState == 1 || shaping.shiftState == 2;
+    const bool shifted = Shifted(shaping.shiftState);
     for (size_t i = 0; i < std::size(kButtons); i++) {
         char face[8];
         UiSm_FaceText(face, sizeof face, kButtons[i].index, shifted);

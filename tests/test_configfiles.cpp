@@ -443,7 +443,7 @@ TEST_F(ConfigFiles, AFormat50FileGainsShiftMenuToggleAndTheShiftedLayer)
         EXPECT_NE(numberOn(b), -1) << b;
     EXPECT_EQ(numberOn(13), 21);  // TX Only
     EXPECT_EQ(numberOn(23), 28);  // shift again on B*
-    EXPECT_EQ(shaping.shiftState, 0);
+    EXPECT_EQ(shaping.shiftState, ShiftState::Off);
 
     // A second conversion finds the shift function and adds nothing.
     const int functions = c.numButtonNumbers;

@@ -56,7 +56,7 @@ struct EvdevMapTest : ::testing::Test {
         UdUi_InitFlags();
         shaping.deviceClass = d;
         InitDefaultConfig(&c);
-        shaping.shiftState = 0;
+        shaping.shiftState = ShiftState::Off;
         shaping.ctlFunc.sendEvent = SendNothing;
         shaping.ctlFunc.beep = Quiet;
         shaping.ctlFunc.rezero = NoRezero;

@@ -43,7 +43,7 @@ struct FilterTest : ::testing::Test {
         UdUi_InitFlags();
         shaping.deviceClass = d;
         InitDefaultConfig(&c);
-        shaping.shiftState = 0;
+        shaping.shiftState = ShiftState::Off;
         shaping.ctlFunc.sendEvent = SendEvent;
         shaping.ctlFunc.beep = Beep;
         shaping.ctlFunc.rezero = Rezero;
@@ -185,18 +185,18 @@ TEST_F(FilterTest, ShiftLayer)
     // Button 11 carries the shift function; shifted button 1 (entry 13) is TX only.
     ASSERT_EQ(c.buttonNumbers[c.buttonUser[d][10].index].number, 28);
     EXPECT_EQ(Click(11).second.first, 6);
-    EXPECT_EQ(shaping.shiftState, 1);
+    EXPECT_EQ(shaping.shiftState, ShiftState::Held);
     Click(1);
     EXPECT_EQ(c.currentHighPassMask & 0x7E0, 0x20) << "TX only, from the shifted layer";
-    EXPECT_EQ(shaping.shiftState, 0) << "one shot";
+    EXPECT_EQ(shaping.shiftState, ShiftState::Off) << "one shot";
     Click(11);
     Click(11);
-    EXPECT_EQ(shaping.shiftState, 2) << "shift lock";
+    EXPECT_EQ(shaping.shiftState, ShiftState::Locked) << "shift lock";
     Click(1);
-    EXPECT_EQ(shaping.shiftState, 2);
+    EXPECT_EQ(shaping.shiftState, ShiftState::Locked);
     EXPECT_EQ(c.currentHighPassMask & 0x7E0, 0x7E0) << "TX only again restores";
     Click(11);
-    EXPECT_EQ(shaping.shiftState, 0);
+    EXPECT_EQ(shaping.shiftState, ShiftState::Off);
 }
 
 TEST_F(FilterTest, SensitivitySteps)
@@ -235,14 +235,14 @@ TEST_F(FilterTest, SensitivitySteps)
 TEST_F(FilterTest, SingleAxisPanAndZoom)
 {
     c.currentHighPassMask = 0x7F9;  // with the dominant axis
-    shaping.shiftState = 2;        // shifted: 1* to 6* are TX to RZ only
+    shaping.shiftState = ShiftState::Locked;        // shifted: 1* to 6* are TX to RZ only
     Click(1);
     EXPECT_EQ(c.currentHighPassMask, 0x20 | 0x08 | 0x01);
     Click(2);
     EXPECT_EQ(c.currentHighPassMask, 0x40 | 0x08 | 0x01) << "the next axis isolated instead";
     Click(2);
     EXPECT_EQ(c.currentHighPassMask, 0x7F9);
-    shaping.shiftState = 0;
+    shaping.shiftState = ShiftState::Off;
 
     Click(7);  // pan only
     EXPECT_EQ(c.currentHighPassMask, (0x7F9 & ~0x790) | 0x68);
@@ -254,10 +254,10 @@ TEST_F(FilterTest, SingleAxisPanAndZoom)
 
 TEST_F(FilterTest, RezeroGroupsAndRestore)
 {
-    shaping.shiftState = 2;
+    shaping.shiftState = ShiftState::Locked;
     Click(8);  // 8*: rezero
     EXPECT_EQ(rezeros, 1);
-    shaping.shiftState = 0;
+    shaping.shiftState = ShiftState::Off;
     Click(1);  // translations off
     EXPECT_EQ(c.currentHighPassMask & 0xE8, 0);
     Click(2);  // rotations off too: translations come back first

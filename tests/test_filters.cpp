@@ -238,7 +238,7 @@ TEST_F(Filters, ASwitchEndsASingleAxisModeWithoutRestoringIt)
 {
     ASSERT_TRUE(Open());
     // "TX Only" (button 1 shifted in the default map), as the device gives it.
-    shaping.shiftState = 2;
+    shaping.shiftState = ShiftState::Locked;
     UdUi_ButtonEvent(1);
     gui::Settle(app);
     ASSERT_EQ(Mask() & kAllOn, 0x028);

@@ -91,14 +91,14 @@ TEST_F(General, FacesNameTheirFunctionsAndShiftLockShowsTheShiftedLayer)
     Picture("panel-general-left", 880, 650);
 
     Click("*shiftToggle");
-    EXPECT_EQ(shaping.shiftState, 2);
+    EXPECT_EQ(shaping.shiftState, ShiftState::Locked);
     EXPECT_EQ(beeps, std::vector<std::string>{"cC"});
     for (int i = 0; i < UI_GEN_FACES; i++) {
         EXPECT_EQ(gui::Label(Face(i)), std::string(" ") + faces[static_cast<size_t>(i)][1] + "* ");
         EXPECT_EQ(LabelOf(Face(i)), shifted[static_cast<size_t>(i)]);
     }
     Click("*shiftToggle");
-    EXPECT_EQ(shaping.shiftState, 0);
+    EXPECT_EQ(shaping.shiftState, ShiftState::Off);
     EXPECT_EQ(gui::Label(Face(0)), " 1");
     EXPECT_EQ(LabelOf(Face(0)), "Translations");
 }
@@ -218,7 +218,7 @@ TEST_F(General, ShiftLockNeedsAShiftButton)
     ASSERT_TRUE(Open());
     Click(UiKtTab(UI_SCREEN_MAPPING));
     Choose(UiKtMap_Panel(0)->menu[10], 24);  // B: "None" instead of "Shift"
-    ASSERT_EQ(shaping.shiftState, 3);
+    ASSERT_EQ(shaping.shiftState, ShiftState::Unavailable);
     Click(UiKtTab(UI_SCREEN_GENERAL));
     EXPECT_FALSE(XtIsSensitive(W("*shiftToggle")));
     EXPECT_FALSE(gui::Set(W("*shiftToggle")));

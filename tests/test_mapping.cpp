@@ -112,7 +112,7 @@ TEST_F(Mapping, TheShiftFunctionIsKeptInBothLayers)
     Current("mapping.rc", "Mapping");
     ASSERT_TRUE(Open());
     const int shift = 2, app2 = 1, none = 6;  // item positions
-    ASSERT_EQ(shaping.shiftState, 0);
+    ASSERT_EQ(shaping.shiftState, ShiftState::Off);
 
     Choose(Menu(0, 2), shift);  // button 3 becomes a shift button
     EXPECT_EQ(Showing(1, 2), "Shift");
@@ -127,7 +127,7 @@ TEST_F(Mapping, TheShiftFunctionIsKeptInBothLayers)
 
     // Without any shift button the shifted layer cannot be used.
     Choose(Menu(0, 10), none);
-    EXPECT_EQ(shaping.shiftState, 3);
+    EXPECT_EQ(shaping.shiftState, ShiftState::Unavailable);
     EXPECT_EQ(Showing(1, 10), "None");
     for (int row = 0; row < UI_MAP_ROWS; row++)
         EXPECT_FALSE(Usable(1, row)) << row;
@@ -137,7 +137,7 @@ TEST_F(Mapping, TheShiftFunctionIsKeptInBothLayers)
 
     // A shift button again: the layer comes back, but for its own row.
     Choose(Menu(0, 5), shift);
-    EXPECT_EQ(shaping.shiftState, 0);
+    EXPECT_EQ(shaping.shiftState, ShiftState::Off);
     for (int row = 0; row < UI_MAP_ROWS; row++)
         EXPECT_EQ(Usable(1, row), row != 5) << row;
     EXPECT_EQ(Showing(1, 5), "Shift");

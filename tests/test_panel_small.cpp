@@ -116,7 +116,7 @@ TEST_F(PanelTest, ShiftLockStarsTheFacesAndShowsTheShiftedLayer)
     EXPECT_TRUE(XtIsSensitive(lock));
 
     Click(lock);
-    EXPECT_EQ(shaping.shiftState, 2);
+    EXPECT_EQ(shaping.shiftState, ShiftState::Locked);
     EXPECT_EQ(beeps, std::vector<std::string>{"cC"});
     EXPECT_EQ(gui::Label(faces[0]), " 1* ");
     EXPECT_EQ(gui::Label(faces[11]), " C* ");
@@ -126,7 +126,7 @@ TEST_F(PanelTest, ShiftLockStarsTheFacesAndShowsTheShiftedLayer)
     EXPECT_TRUE(Until([&] { return gui::Label(W("*UiSmToolTip")) == "Shift Mode"; }));
 
     Click(lock);
-    EXPECT_EQ(shaping.shiftState, 0);
+    EXPECT_EQ(shaping.shiftState, ShiftState::Off);
     EXPECT_EQ(gui::Label(faces[0]), " 1");
     EXPECT_EQ(gui::Label(W("*UiSmToolTip")), kRest);
 }
@@ -142,7 +142,7 @@ TEST_F(PanelTest, WithoutAShiftFunctionShiftLockCannotBeUsed)
     WriteFile(UserDir() + "/noshift.rc", text);
     WriteFile(home / ".qrvrc", "No Shift");
     ASSERT_TRUE(Start());
-    EXPECT_EQ(shaping.shiftState, 3);
+    EXPECT_EQ(shaping.shiftState, ShiftState::Unavailable);
     EXPECT_FALSE(XtIsSensitive(W("*UiSmKtForm.Shift Lock")));
 }
 
