@@ -10,9 +10,10 @@
 
 #include "udctlfuncs.h"
 
-// The panel context record: the display connection, the toolkit's
-// application context and the panel's window, filled by UdUiInit. The home
-// directory whose files the panel reads is the daemon context's (context.h).
+// The panel context record: the display connection and the toolkit's
+// application context, filled by UdUiBuild, and the panel's window, filled
+// by UdUiShow (UdUiInit does both at once). The home directory whose files
+// the panel reads is the daemon context's (context.h).
 struct UdUiInfo {
     Display* display;
     XtAppContext appContext;
