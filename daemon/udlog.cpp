@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The daemon's reporting routines. Each message is one line, written with
 // one call, to standard error (with its priority prefix on each line when
-// that is the journal, so that a message's own newline makes no empty entry) or to a file in /tmp that is opened and closed again for every
+// that is the journal, so that a message's own newline makes no empty
+// entry) or to a file in /tmp that is opened and closed again for every
 // line (so that log files can be removed at any time).
 #include <algorithm>
 #include <cerrno>
@@ -18,24 +19,11 @@
 #include "context.h"
 #include "journal.h"
 #include "udctl.h"
+#include "writeall.h"
 
 namespace {
 
 bool toJournal = false;
-
-bool WriteAll(int fd, const std::string& line)
-{
-    size_t done = 0;
-    while (done < line.size()) {
-        ssize_t n = write(fd, line.data() + done, line.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
 
 // The journal reads each line of its stream as an entry of its own, with the
 // priority of the line's own prefix: every line of the text gets the prefix,
@@ -60,11 +48,11 @@ std::string JournalLines(LogPriority priority, std::string_view text)
 void Report(LogPriority priority, const char* text, const char* primary, const char* fallback)
 {
     if (toJournal) {
-        WriteAll(STDERR_FILENO, JournalLines(priority, text));
+        qrv::WriteAll(STDERR_FILENO, JournalLines(priority, text));
         return;
     }
     if (!udCtlData.logToFile) {
-        WriteAll(STDERR_FILENO, std::string(text) + '\n');
+        qrv::WriteAll(STDERR_FILENO, std::string(text) + '\n');
         return;
     }
     if (!UdCtlAppendLogLine(primary, text))
@@ -87,7 +75,7 @@ bool UdCtlAppendLogLine(const char* path, const char* text)
         return false;
     struct stat st {};
     bool ours = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() && st.st_nlink == 1;
-    bool ok = ours && WriteAll(fd, std::string(text) + '\n');
+    bool ok = ours && qrv::WriteAll(fd, std::string(text) + '\n');
     close(fd);
     return ok;
 }
@@ -184,7 +172,7 @@ void TellStarter(LogPriority priority, const std::string& line)
     } else {
         if (udCtlData.errorsEnabled == 1)
             Report(priority, line.c_str(), "/tmp/ktrope.txt", "/tmp/ktrope.user");
-        WriteAll(STDERR_FILENO, line + '\n');
+        qrv::WriteAll(STDERR_FILENO, line + '\n');
     }
 }
 

@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "writeall.h"
+
 namespace qrvadmin {
 
 namespace {
@@ -34,19 +36,6 @@ struct Fd {
 std::string Failure(const std::string& what, const std::string& path)
 {
     return what + " " + path + ": " + strerror(errno);
-}
-
-bool WriteAll(int fd, std::string_view text)
-{
-    for (size_t done = 0; done < text.size();) {
-        ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
 }
 
 // A new file beside `path`, under a name no other file has (O_EXCL), never
@@ -139,7 +128,7 @@ bool ReplaceSystemFile(const std::string& path, std::string_view content, FileMo
     };
     if (!SetPermissions(fd.fd, mode, exists ? &replaced : nullptr))
         return fail(Failure("Cannot give the new file the owner and mode of", path));
-    if (!WriteAll(fd.fd, content) || fsync(fd.fd) != 0 || close(fd.release()) != 0)
+    if (!qrv::WriteAll(fd.fd, content) || fsync(fd.fd) != 0 || close(fd.release()) != 0)
         return fail(Failure("Cannot write", temp));
 
     const std::string old = path + ".old";
