@@ -2,8 +2,10 @@
 #include "evdevmap.h"
 
 #include <cstdlib>
+#include <string_view>
 
 #include "trans.h"
+#include "udmodel.h"
 #include "uifilter.h"
 
 namespace {
@@ -52,8 +54,8 @@ std::string EvdevDeviceName(const UdDevInfo& info)
 {
     // The K520 family's one model: the device layer names the family, the
     // identification line the model.
-    if (info.type == UD_TYPE_K520)
-        return "Kinetrope K520 XTR";
+    if (const std::string_view full = UdDevModelOf(info).fullName; !full.empty())
+        return std::string(full);
     return info.model[0] ? std::string(info.model) : std::string("Kinetrope");
 }
 

@@ -3,8 +3,13 @@
 
 #include "builtins.h"
 #include "tlfilter.h"
+#include "udmodel.h"
 #include "uihooks.h"
 #include "uistrings.h"
+
+// A device's configuration section is the device layer's class.
+static_assert(int{UD_CLASS_K520XTR} == int{TL_DEVICE_K520XTR} && int{UD_CLASS_K210} == int{TL_DEVICE_K210} &&
+              int{UD_CLASS_K310} == int{TL_DEVICE_K310});
 
 Shaping shaping;
 int UdUiSetOrientation = 0;

@@ -19,6 +19,7 @@
 #include "qrvxcm.h"
 #include "trans.h"
 #include "udctl.h"
+#include "udmodel.h"
 #include "xcmrequest.h"
 
 namespace {
@@ -189,7 +190,7 @@ void FirmwareReply(Window window)
 {
     UdDevInfo info = DeviceInfo();
     char text[160];
-    if (info.type == UD_TYPE_K210 || info.type == UD_TYPE_K310)
+    if (UdDevModelOf(info).firmwareReply == UdFirmwareReply::FirmwareText)
         snprintf(text, sizeof text, "%.127s", info.firmware);
     else
         snprintf(text, sizeof text, "HvFirmware version %d.%d created on", info.firmwareMajor, info.firmwareMinor);

@@ -7,6 +7,7 @@
 
 #include "udcom.h"
 #include "udframe.h"
+#include "udmodel.h"
 
 namespace {
 
@@ -17,32 +18,30 @@ constexpr std::string_view kK520Ident = "1 Kinetrope K520 XTR";
 UdDevModule devData_{};
 UdDevModule* const m = &devData_;
 
-struct Model {
-    const char* name;
-    int type;
-    int numButtons;
-};
+// The button layout of the model last identified.
+UdButtonLayout layout = UdButtonLayout::EightButtons;
 
 // By the firmware's minor version divided by ten.
-Model ModelOf(int minor)
+const UdDevModel& ModelOf(int minor)
 {
     switch (minor / 10) {
     case 0:
-    case 1: return {"Kinetrope K210A", UD_TYPE_K210, 9};
-    case 2: return {"Kinetrope K210B", UD_TYPE_K210, 9};
-    case 3: return {"Kinetrope K310A", UD_TYPE_K310, 2};
-    case 4: return {"Kinetrope K210C", UD_TYPE_K210, 8};
-    case 6: return {"Kinetrope K310C", UD_TYPE_K310, 2};
-    default: return {"Kinetrope Unknown", UD_TYPE_UNKNOWN, 0};
+    case 1: return UdDevModelNamed("Kinetrope K210A");
+    case 2: return UdDevModelNamed("Kinetrope K210B");
+    case 3: return UdDevModelNamed("Kinetrope K310A");
+    case 4: return UdDevModelNamed("Kinetrope K210C");
+    case 6: return UdDevModelNamed("Kinetrope K310C");
+    default: return UdDevModelNamed("Kinetrope Unknown");
     }
 }
 
 void ApplyModel(UdDevInfo* info)
 {
-    Model model = ModelOf(info->firmwareMinor);
+    const UdDevModel& model = ModelOf(info->firmwareMinor);
     info->type = model.type;
     info->numButtons = model.numButtons;
-    snprintf(info->model, sizeof info->model, "%s", model.name);
+    snprintf(info->model, sizeof info->model, "%.*s", static_cast<int>(model.name.size()), model.name.data());
+    layout = model.layout;
 }
 
 void SendInitialisation()
@@ -67,10 +66,10 @@ constexpr int32_t Bit(int32_t raw, int from, int to)
 
 int32_t RearrangeButtons(int32_t raw)
 {
-    if (m->devData.type == UD_TYPE_K310)
+    if (layout == UdButtonLayout::LeftRight)
         return Bit(raw, 13, 0) | Bit(raw, 5, 1) | Bit(raw, 4, 2);
     int32_t b = ((raw & 0xF) << 1) | (((raw >> 8) & 7) << 5);
-    if (m->devData.type == UD_TYPE_K210 && m->devData.numButtons == 9)
+    if (layout == UdButtonLayout::NineButtons)
         return b | Bit(raw, 11, 8) | Bit(raw, 12, 9);
     return b | Bit(raw, 12, 8);
 }

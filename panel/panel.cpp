@@ -14,6 +14,7 @@
 #include "context.h"
 #include "sysroot.h"
 #include "uddev.h"
+#include "udmodel.h"
 #include "uidata.h"
 #include "uikt.h"
 #include "uilook.h"
@@ -37,7 +38,7 @@ int DeviceClass(const UdCtlFuncs* funcs)
         return TL_DEVICE_K520XTR;
     UdDevInfo info{};
     funcs->getDeviceInfo(&info);
-    return info.type == UD_TYPE_K210 ? TL_DEVICE_K210 : info.type == UD_TYPE_K310 ? TL_DEVICE_K310 : TL_DEVICE_K520XTR;
+    return UdDevModelOf(info).configClass;
 }
 
 // The panel record from scratch: flags at their defaults, then the options

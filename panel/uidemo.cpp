@@ -4,10 +4,13 @@
 #include <Xm/RowColumn.h>
 #include <Xm/ToggleB.h>
 
+#include <array>
 #include <cstdint>
+#include <span>
 
 #include "qrvxm.h"
 #include "tlconfig.h"
+#include "udmodel.h"
 #include "uidata.h"
 
 namespace {
@@ -21,11 +24,15 @@ struct Choice {
     bool set;
 };
 constexpr Choice kHands[] = {{"Left", 0, true}, {"Right", 1, false}};
-constexpr Choice kDevices[] = {
-    {"K210", TL_DEVICE_K210, true}, {"K310", TL_DEVICE_K310, false}, {"K520 XTR", TL_DEVICE_K520XTR, false}};
+// The device's configuration sections, the first one set.
+constexpr auto kDevices = [] {
+    std::array<Choice, std::size(kUdDevClasses)> choices{};
+    for (size_t i = 0; i < choices.size(); i++)
+        choices[i] = {kUdDevClasses[i].name, kUdDevClasses[i].id, i == 0};
+    return choices;
+}();
 
-template <size_t N>
-void RadioRow(Widget form, int y, const Choice (&choices)[N], XtCallbackProc callback)
+void RadioRow(Widget form, int y, std::span<const Choice> choices, XtCallbackProc callback)
 {
     Widget box = XmCreateRadioBox(form, const_cast<char*>("tabs"), nullptr, 0);
     XtVaSetValues(box, XmNorientation, XmHORIZONTAL, XmNleftAttachment, XmATTACH_FORM, XmNleftOffset, kX,

@@ -16,6 +16,7 @@
 #include "qrvxm.h"
 #include "uibuild.h"
 #include "uddev.h"
+#include "udmodel.h"
 #include "uidata.h"
 #include "uifilter.h"
 #include "udui.h"
@@ -51,19 +52,6 @@ constexpr UiBox kTipBox = {2, 95, 2, 48};
 
 constexpr int kFaces = 12;
 constexpr int kSmallFontSet = 6;  // activeFont while the texts use the small font
-
-// Devices that lack buttons: from which index on.
-struct Missing {
-    int type;
-    const char* model;  // null: any model of the type
-    int first;
-};
-constexpr Missing kMissing[] = {
-    {UD_TYPE_K210, "Kinetrope K210A", 9},
-    {UD_TYPE_K210, "Kinetrope K210B", 9},
-    {UD_TYPE_K210, "Kinetrope K210C", 8},
-    {UD_TYPE_K310, nullptr, 2},
-};
 
 Widget panels[2];  // "UiSmKtForm" and "UiSmLpfk"
 Widget strip, tooltip, modeBox, modeToggle[2];
@@ -390,10 +378,7 @@ void UiSm_ChangeModeCB(Widget toggle, XtPointer side, XtPointer call)
 
 int UiButton_FirstMissing(const UdDevInfo& device)
 {
-    for (const Missing& m : kMissing)
-        if (device.type == m.type && (!m.model || strcmp(device.model, m.model) == 0))
-            return m.first;
-    return kFaces;
+    return UdDevModelOf(device).faces;
 }
 
 void UiButton_SetButtonColors(int count)

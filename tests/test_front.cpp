@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: MIT
-// The device front before and without a device.
+// The device front before and without a device, and the model records.
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string_view>
 
 #include "k210.h"
 #include "k520.h"
 #include "uddev.h"
+#include "udmodel.h"
 
 namespace {
 
@@ -75,6 +79,37 @@ TEST(ButtonWord, K520HighButtonsFollowButtonTen)
     };
     for (const Case& c : cases)
         EXPECT_EQ(static_cast<uint32_t>(K520ButtonWord(static_cast<int32_t>(c.in))), c.out) << std::hex << c.in;
+}
+
+// A device is known by its model name, else by its type (a K310 whose
+// name is new still has two buttons), else it is the unknown device, which
+// is also what there is before a device: the K520's section, every face.
+TEST(Models, ByNameThenByTypeThenUnknown)
+{
+    struct Case {
+        int type;
+        const char* model;
+        std::string_view found;
+        int configClass, faces;
+    } const cases[] = {
+        {UD_TYPE_K210, "Kinetrope K210C", "Kinetrope K210C", UD_CLASS_K210, 8},
+        {UD_TYPE_K310, "Kinetrope K310", "Kinetrope K310A", UD_CLASS_K310, 2},
+        {UD_TYPE_K520, "Kinetrope K520", "Kinetrope K520", UD_CLASS_K520XTR, 12},
+        {UD_TYPE_UNKNOWN, "Kinetrope Unknown", "Kinetrope Unknown", UD_CLASS_K520XTR, 12},
+        {UD_TYPE_UNKNOWN, "", "Kinetrope Unknown", UD_CLASS_K520XTR, 12},
+    };
+    for (const Case& c : cases) {
+        UdDevInfo info{};
+        info.type = c.type;
+        snprintf(info.model, sizeof info.model, "%s", c.model);
+        const UdDevModel& m = UdDevModelOf(info);
+        EXPECT_EQ(m.name, c.found) << c.model;
+        EXPECT_EQ(m.configClass, c.configClass) << c.model;
+        EXPECT_EQ(m.faces, c.faces) << c.model;
+    }
+    EXPECT_EQ(UdDevModelNamed("Kinetrope K999").name, "Kinetrope Unknown");
+    for (const UdDevModel& m : UdDevModels())
+        EXPECT_EQ(&UdDevModelNamed(m.name), &m) << "names are unique: " << m.name;
 }
 
 }  // namespace

@@ -5,10 +5,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <poll.h>
+#include <string_view>
 #include <vector>
 
 #include "qrvprogram.h"
 #include "uddev.h"
+#include "udmodel.h"
 
 namespace {
 
@@ -29,16 +31,6 @@ std::string UsageText(const char* program)
     exit(1);
 }
 
-size_t SuiteSize(int type)
-{
-    switch (type) {
-    case UD_TYPE_K310: return 8;   // axes, L, R
-    case UD_TYPE_K210: return 14;  // axes, buttons 1 to 7, P
-    case UD_TYPE_K520: return 18;  // axes, buttons 1 to 12
-    default: return 0;
-    }
-}
-
 void Mark(size_t item)
 {
     if (item < suite.size())
@@ -56,7 +48,8 @@ void UpdateSuite(const UdEvent& ev)
     if (ev.kind != UD_EVENT_BUTTON)
         return;
     const uint32_t b = static_cast<uint32_t>(ev.buttons);
-    if (devInfo.type == UD_TYPE_K210) {
+    const int family = UdDevModelOf(devInfo).configClass;
+    if (family == UD_CLASS_K210) {
         for (int bit = 1; bit <= 12; bit++)
             if (b & (1u << bit))
                 Mark(static_cast<size_t>(bit + 5));
@@ -64,7 +57,7 @@ void UpdateSuite(const UdEvent& ev)
             Mark(13);
         return;
     }
-    if (devInfo.type == UD_TYPE_K310) {
+    if (family == UD_CLASS_K310) {
         if (b & 0x40000000u)
             Mark(6);
         else if (b & 0x80000000u)
@@ -100,17 +93,14 @@ bool Complete()
 void PrintHeader()
 {
     printf("\n Per   Tx    Ty    Tz    Rx    Ry    Rz");
-    switch (devInfo.type) {
-    case UD_TYPE_K310: printf("   L  R\n"); break;
-    case UD_TYPE_K210: printf("   1  2  3  4  5  6  7  P\n"); break;
-    case UD_TYPE_K520: printf("   1  2  3  4  5  6  7  8  9 10 11 12\n"); break;
-    default: break;
-    }
+    const std::string_view header = UdDevModelOf(devInfo).test.header;
+    fwrite(header.data(), 1, header.size(), stdout);
 }
 
 void TestDevice()
 {
-    suite.assign(SuiteSize(devInfo.type), false);
+    // Axes, then the buttons: 1 to 12, 1 to 7 and P, or L and R.
+    suite.assign(static_cast<size_t>(UdDevModelOf(devInfo).test.checks), false);
     PrintHeader();
     while (!Complete()) {
         pollfd p{devInfo.fd, POLLIN, 0};
