@@ -265,9 +265,10 @@ TEST_F(DeviceDaemonTest, NotifySocketIsAPathOrAnAbstractName)
         starts++;
         Process daemon({kDaemon, "-nb", "-d", sim.link()},
                        {{x.env(), "HOME=" + home.path(), "QRV_SYSROOT=" + home.path(), "NOTIFY_SOCKET=" + c.value}});
-        if (c.told)
+        if (c.told) {
             EXPECT_TRUE(c.told->waitFor("READY=1\nSTATUS=serving a Kinetrope K520 on " + sim.link()))
                 << c.value << ": " << daemon.err();
+        }
         EXPECT_TRUE(sim.waitReceived("BCcCcA\r", starts)) << c.value << ": the start's beep";
         EXPECT_TRUE(daemon.running()) << c.value << ": " << daemon.err();
         EXPECT_EQ(daemon.err(), "") << c.value;
