@@ -567,8 +567,10 @@ public:
     }
 
 private:
-    // Each connection is taken, its peer's user noted, and closed: the
-    // client's wait for the server's answer ends there.
+    // Each connection is taken, its peer's user noted, and ended from this
+    // side: the client's wait for the server's answer ends there. What the
+    // client writes is read until it closes, so that its writes never meet
+    // a closed socket (a broken pipe would end it before it could report).
     void Serve()
     {
         for (;;) {
@@ -583,6 +585,11 @@ private:
             if (getsockopt(c, SOL_SOCKET, SO_PEERCRED, &cred, &length) == 0) {
                 std::lock_guard<std::mutex> lock(mutex_);
                 uids_.push_back(cred.uid);
+            }
+            shutdown(c, SHUT_WR);
+            pollfd in{c, POLLIN, 0};
+            char buffer[256];
+            while (poll(&in, 1, 5000) > 0 && read(c, buffer, sizeof buffer) > 0) {
             }
             close(c);
         }
