@@ -58,14 +58,14 @@ Display* OpenDisplay()
     return XOpenDisplay(name && *name ? name : ":0");
 }
 
-Window CreateWindow(Display* d, const WindowSpec& spec)
+Window CreateWindow(Display* d, const WindowLayout& layout)
 {
     const int screen = DefaultScreen(d);
     const Window root = RootWindow(d, screen);
-    const Window w = XCreateSimpleWindow(d, root, spec.x, spec.y, spec.width, spec.height, spec.border,
-                                         BlackPixel(d, screen), spec.background);
-    XSelectInput(d, w, spec.events);
-    if (spec.backingStore) {
+    const Window w = XCreateSimpleWindow(d, root, layout.x, layout.y, layout.width, layout.height, layout.border,
+                                         BlackPixel(d, screen), layout.background);
+    XSelectInput(d, w, layout.events);
+    if (layout.backingStore) {
         XSetWindowAttributes a{};
         a.backing_store = Always;
         XChangeWindowAttributes(d, w, CWBackingStore, &a);
@@ -77,8 +77,8 @@ Window CreateWindow(Display* d, const WindowSpec& spec)
     if (!size || !wm || !cls)
         Fail("Not enough memory\n");
     size->flags = PSize | PBaseSize;
-    size->width = size->base_width = static_cast<int>(spec.width);
-    size->height = size->base_height = static_cast<int>(spec.height);
+    size->width = size->base_width = static_cast<int>(layout.width);
+    size->height = size->base_height = static_cast<int>(layout.height);
 
     const char* bits = reinterpret_cast<const char*>(IconBits());
     const char* maskBits = reinterpret_cast<const char*>(IconMaskBits());
@@ -88,11 +88,11 @@ Window CreateWindow(Display* d, const WindowSpec& spec)
     wm->icon_pixmap = XCreateBitmapFromData(d, w, bits, kIconSize, kIconSize);
     wm->icon_mask = XCreateBitmapFromData(d, w, maskBits, kIconSize, kIconSize);
 
-    cls->res_name = const_cast<char*>(spec.resName);
-    cls->res_class = const_cast<char*>(spec.resClass);
+    cls->res_name = const_cast<char*>(layout.resName);
+    cls->res_class = const_cast<char*>(layout.resClass);
 
     XTextProperty windowName, iconName;
-    char* name = const_cast<char*>(spec.name);
+    char* name = const_cast<char*>(layout.name);
     if (!XStringListToTextProperty(&name, 1, &windowName) || !XStringListToTextProperty(&name, 1, &iconName))
         Fail("Couldn't create string\n");
     XSetWMProperties(d, w, &windowName, &iconName, nullptr, 0, size, wm, cls);
@@ -101,7 +101,7 @@ Window CreateWindow(Display* d, const WindowSpec& spec)
     XFree(size);
     XFree(wm);
     XFree(cls);
-    XStoreName(d, w, spec.name);
+    XStoreName(d, w, layout.name);
     XMapWindow(d, w);
     return w;
 }

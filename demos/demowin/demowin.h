@@ -12,7 +12,7 @@ namespace demowin {
 // The display named by DISPLAY, else ":0"; nullptr when it cannot be opened.
 Display* OpenDisplay();
 
-struct WindowSpec {
+struct WindowLayout {
     const char* name;      // window and icon name
     const char* resName;   // class hint name
     const char* resClass;  // class hint class
@@ -29,7 +29,7 @@ struct WindowSpec {
 // its names, and maps it. A hint record that cannot be allocated prints
 // "Not enough memory\n", a name that cannot be converted "Couldn't create
 // string\n", on standard error; both end the program with status 1.
-Window CreateWindow(Display* d, const WindowSpec& spec);
+Window CreateWindow(Display* d, const WindowLayout& layout);
 
 // The icon: a ball with the ring of its buttons, 64x64, one bit a pixel.
 constexpr int kIconSize = 64;
