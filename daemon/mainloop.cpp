@@ -42,6 +42,14 @@ constexpr int kPacketsPerRound = 16;
 // While commands wait for the line, it is looked at this often (ten bytes
 // of its time).
 constexpr int kLinePollMicroseconds = 10000;
+// The toolkit's timers (Motif's own: a button's armed look, the text
+// cursor's blink, a scroll bar's repeat) are served by this loop. While the
+// toolkit's queue reads as the toolkit answers (checked at start-up), select
+// waits until the next one; otherwise it waits this long at most, and the
+// toolkit is asked then.
+constexpr auto kTimerLookInterval = std::chrono::milliseconds(20);
+bool timerQueueRead = false;
+Clock::time_point nextTimerLook;
 bool deviceLost = false;
 bool lockReported = false;
 bool dropReported = false;
@@ -163,14 +171,68 @@ void ReopenDevice()
     UdUiFilter(&event);
 }
 
-bool TimerDue(XtAppContext app)
+// A wait for select, none when the time has passed.
+timeval Within(Clock::duration wait)
 {
+    const auto us = std::chrono::duration_cast<std::chrono::microseconds>(std::max(wait, Clock::duration::zero()));
+    return {static_cast<time_t>(us.count() / 1000000), static_cast<suseconds_t>(us.count() % 1000000)};
+}
+
+// From now on the toolkit's timers are looked at by the interval, for the
+// reason given (said once, with "-debug").
+void DistrustTimerQueue(const char* why)
+{
+    UdCtlLogf("UdCtl: The toolkit's timer queue %s: its timers are looked at every %lld ms", why,
+              static_cast<long long>(kTimerLookInterval.count()));
+    timerQueueRead = false;
+    nextTimerLook = Clock::now() + kTimerLookInterval;
+}
+
+void CheckTimerQueue(XtAppContext app)
+{
+    timerQueueRead = XtTimerQueueAgrees(app);
+    if (!timerQueueRead)
+        DistrustTimerQueue("cannot be read");
+}
+
+// Whether a toolkit timer may be due, without a system call: the queue says
+// so, or, where it cannot be read, the interval has passed.
+bool TimerMayBeDue(XtAppContext app)
+{
+    if (!timerQueueRead)
+        return Clock::now() >= nextTimerLook;
     timeval left;
     return XtNextTimerIn(app, &left) && !timerisset(&left);
 }
 
+// How long until a toolkit timer may be due; false when it holds none.
+bool TimerWait(XtAppContext app, timeval& wait)
+{
+    if (timerQueueRead)
+        return XtNextTimerIn(app, &wait);
+    wait = Within(nextTimerLook - Clock::now());
+    return true;
+}
+
+// A timer is served only when the toolkit itself says one is due:
+// XtAppProcessEvent would otherwise wait inside the toolkit for the next,
+// and the line would wait with it. Asking reads the X connection, so it is
+// done only when a timer may be due. A queue the toolkit contradicts is not
+// read again.
+bool TimerDue(XtAppContext app)
+{
+    if (!TimerMayBeDue(app))
+        return false;
+    if (XtAppPending(app) & XtIMTimer)
+        return true;
+    if (timerQueueRead)
+        DistrustTimerQueue("reads otherwise than the toolkit answers");
+    nextTimerLook = Clock::now() + kTimerLookInterval;
+    return false;
+}
+
 // Client messages go to the client-message translator, everything else to
-// the panel; timers that are due are served too. Events already read are
+// the panel; toolkit timers that are due are served too. Events already read are
 // served first; the connection is read once, and only when select found it
 // readable: a read after every event would find nothing.
 void ServeX(UdUiInfo* ui, bool readable)
@@ -224,7 +286,7 @@ void ServeRequests(bool readable)
 bool InputHeld(UdUiInfo* ui, int devfd)
 {
     return XQLength(ui->display) > 0 || UdTransRequestWaitingXcm() || EventConnWaiting() ||
-           (devfd >= 0 && UdDevPacketWaiting()) || TimerDue(ui->appContext);
+           (devfd >= 0 && UdDevPacketWaiting()) || TimerMayBeDue(ui->appContext);
 }
 
 // How long select may wait: not at all while input is held, a moment while
@@ -242,15 +304,15 @@ timeval* Timeout(UdUiInfo* ui, int devfd, timeval& timeout)
         bounded = true;
     }
     if (deviceLost) {
-        auto wait = std::max(Clock::duration::zero(), nextReopen - Clock::now());
-        auto us = std::chrono::duration_cast<std::chrono::microseconds>(wait).count() + 1;
-        timeval reopen{static_cast<time_t>(us / 1000000), static_cast<suseconds_t>(us % 1000000)};
+        // A microsecond more: select's wait must not end just before the time.
+        timeval reopen = Within(std::max(nextReopen - Clock::now(), Clock::duration::zero()) +
+                                std::chrono::microseconds(1));
         if (!bounded || timercmp(&reopen, &timeout, <))
             timeout = reopen;
         bounded = true;
     }
     timeval timer;
-    if (XtNextTimerIn(ui->appContext, &timer)) {
+    if (TimerWait(ui->appContext, timer)) {
         if (!bounded || timercmp(&timer, &timeout, <))
             timeout = timer;
         bounded = true;
@@ -297,6 +359,7 @@ void RunMainLoop(UdUiInfo* ui, int xfd)
     const int seatfd = OpenSeatWatch();
     if (PortAwaited())
         AwaitPort();
+    CheckTimerQueue(ui->appContext);
     for (;;) {
         if (deviceLost)
             ReopenDevice();
