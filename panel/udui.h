@@ -6,7 +6,7 @@
 
 #include <X11/Intrinsic.h>
 
-#include "uihooks.h"  // also declares UdUiInit and UdUiInstallHooks
+#include "uihooks.h"  // also declares UdUiOpen, UdUiBuild, UdUiShow and UdUiInstallHooks
 
 // Takes and dispatches one pending X event of the panel and keeps the
 // panel's idea of its window (mapped, its size) up to date; 0.

@@ -14,9 +14,7 @@
 #include "qrvxm.h"
 #include "uidata.h"
 #include "uikt.h"
-#include "uiktfiles.h"
-#include "uiktload.h"
-#include "uiktsave.h"
+#include "uiktconfig.h"
 #include "uiktlogic.h"
 #include "uiresources.h"
 

@@ -26,9 +26,8 @@
 #include "uihelp.h"
 #include "udui.h"
 #include "uiktcust.h"
-#include "uiktfiles.h"
-#include "uiktload.h"
-#include "uiktsave.h"
+#include "configlist.h"
+#include "uiktconfig.h"
 #include "uiktfilt.h"
 #include "uiktgen.h"
 #include "uiktlogic.h"
@@ -360,9 +359,7 @@ void Select(int s)
 void UiKtConstruct(Widget big)
 {
     std::memset(tabs, 0, sizeof tabs);
-    int current = UiKtLoadStartupConfig();
-    shaping.shiftState = AfterLoad(ShiftAvailable(shaping.config, shaping.deviceClass));
-    CreateTitleArea(big, current);
+    CreateTitleArea(big, configStartIndex);
     CreateKtToggle(big);
     CreateLpfkToggle(big);
     CreateScreenForms(big);
