@@ -68,7 +68,8 @@ int main(int argc, char** argv)
     UdArgs udArgs{1, args};
     UdUiInfo info{};
     snprintf(daemonContext.homeDir, sizeof daemonContext.homeDir, "%s", home.path().c_str());
-    ShapingStartup(funcs, daemonContext.options);  // as the daemon builds its panel
+    UdUiInstallHooks();  // as the daemon builds its panel
+    ShapingStartup(funcs, daemonContext.options);
     if (UdUiOpen(&udArgs, &info) != 0) {
         fprintf(stderr, "bench_panel: no panel\n");
         return 1;

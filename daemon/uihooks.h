@@ -65,8 +65,8 @@ UiHooks UiNoHooks();
 // ---- what a control panel provides (the core itself never calls these;
 // the program that has a panel does, at start-up) ----
 
-// Fills the table with the panel's functions. Safe to call more than once;
-// UdUiOpen calls it too.
+// Fills the table with the panel's functions, before the panel is built.
+// Safe to call more than once.
 void UdUiInstallHooks();
 // The panel in three steps, so that the daemon's other start-up work fits
 // between them (daemon/main.cpp):

@@ -85,7 +85,6 @@ void BuildSmallPanel()
 
 int UdUiOpen(UdArgs* args, UdUiInfo* info)
 {
-    UdUiInstallHooks();
     SetUpPanelRecord();
     if (!OpenToolkit(args))
         return 1;

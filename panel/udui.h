@@ -23,7 +23,3 @@ Display* UdUiDisplay();
 
 // Redraws the screen in view after a change of state.
 void UdUi_UpdateActiveScreen();
-// Shows a text in the panel's tooltip lines.
-void UiHookTooltip(const char* text);
-// Raises the panel's shell window (keep on top).
-void UiHookRaise();

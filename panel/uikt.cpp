@@ -37,6 +37,7 @@
 #include "uilpfk.h"
 #include "uirmconfig.h"
 #include "uism.h"
+#include "uiwindow.h"
 
 namespace {
 
@@ -450,14 +451,14 @@ void UiKt_KeepOnTopCB(Widget, XtPointer, XtPointer call)
         return;
     if (shaping.beepEnabled == 1 && shaping.ctlFunc.beep)
         shaping.ctlFunc.beep("cC");
-    UiHookRaise();
+    UiRaisePanel();
 }
 
 void UdUi_VisibilityEventHandler(Widget, XtPointer, XEvent* event, Boolean* continueDispatch)
 {
     if (event->type != VisibilityNotify || shaping.keepOnTop != 1)
         return;
-    UiHookRaise();
+    UiRaisePanel();
     *continueDispatch = False;
 }
 
@@ -468,7 +469,7 @@ void UiKt_HelpCB(Widget, XtPointer, XtPointer)
 
 void UiKt_SaveCB(Widget, XtPointer, XtPointer)
 {
-    UiShowSaveDialog(shaping.config.appName);
+    UiKtOfferSave();
 }
 
 void UiKt_ChangeAppCB(Widget, XtPointer index, XtPointer)

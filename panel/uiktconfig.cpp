@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "uiktconfig.h"
 
+#include "configdefault.h"
 #include "uidata.h"
 #include "uidialogs.h"
 #include "udui.h"
 #include "uikt.h"
 #include "uilpfk.h"
 #include "uioptions.h"
+#include "uitooltip.h"
 
 namespace {
 
@@ -27,7 +29,7 @@ void TakeOptions()
 void ShowLoaded()
 {
     UdUi_Data& u = UdUi_data;
-    UiHookTooltip(" ");
+    UiShowTooltip(" ");
     UdUi_UpdateSyncFlag();
     TakeOptions();
     if (u.catiaMode == 0 && shaping.lpfkMode == 1) {
@@ -64,7 +66,7 @@ void UiKt_SaveFile(const char* name, int overwrite)
     if (r.question) {
         UiAskConfirm(
             r.question, [] { UiKt_SaveFile(UiSaveName().c_str(), 1); },
-            [] { UiShowSaveDialog(shaping.config.appName); });
+            UiKtOfferSave);
         return;
     }
     if (r.message)
@@ -73,3 +75,24 @@ void UiKt_SaveFile(const char* name, int overwrite)
         UiKtResetAppPulldown();
 }
 
+void UiKtOfferSave()
+{
+    UiShowSaveDialog(shaping.config.appName, [](const std::string& name) { UiKt_SaveFile(name.c_str(), 0); });
+}
+
+void UiKtRestoreDefs()
+{
+    ConfigRestoreDefaults();
+    if (UdUi_data.catiaMode == 1)
+        UdUiLlpfkLab_RestoreDef();
+    UdUi_UpdateSyncFlag();
+    UdUi_UpdateActiveScreen();
+}
+
+void UiKt_RestoreDefsCB()
+{
+    if (shaping.configModified)
+        UiAskConfirm(TEXT_RESTOREMOD, UiKtRestoreDefs);
+    else
+        UiKtRestoreDefs();
+}

@@ -18,3 +18,11 @@ void UiKtChangeApp(int index);
 // `overwrite`, asks first (question 114): Yes saves the save dialog's name
 // over it, No offers the dialog again.
 void UiKt_SaveFile(const char* name, int overwrite);
+// The save dialog with the name of the configuration in force, saving
+// (UiKt_SaveFile) the name its user gives.
+void UiKtOfferSave();
+// Copies the shipped defaults onto the settings in force
+// (ConfigRestoreDefaults), the LPFK labels too in CATIA mode, and redraws.
+void UiKtRestoreDefs();
+// Confirms first when the configuration in force was modified.
+void UiKt_RestoreDefsCB();

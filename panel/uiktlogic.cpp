@@ -6,13 +6,9 @@
 #include <cstring>
 
 #include "builtins.h"
-#include "configdefault.h"
 #include "tlfilter.h"
 #include "uibuild.h"
 #include "uidata.h"
-#include "uidialogs.h"
-#include "udui.h"
-#include "uilpfk.h"
 
 namespace {
 
@@ -117,22 +113,4 @@ void UiKtMap_ButtonRemap(int item, int e)
             anyShift = true;
         }
     shaping.shiftState = AfterMapping(shaping.shiftState, anyShift);
-    UdUi_UpdateActiveScreen();
-}
-
-void UiKtRestoreDefs()
-{
-    ConfigRestoreDefaults();
-    if (UdUi_data.catiaMode == 1)
-        UdUiLlpfkLab_RestoreDef();
-    UdUi_UpdateSyncFlag();
-    UdUi_UpdateActiveScreen();
-}
-
-void UiKt_RestoreDefsCB()
-{
-    if (shaping.configModified)
-        UiAskConfirm(TEXT_RESTOREMOD, UiKtRestoreDefs);
-    else
-        UiKtRestoreDefs();
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The panel's rules that change the configuration in force: the button
-// maps as the mapping menus edit them, restoring defaults. The built-in
-// default and the default maps are the configuration model's
+// maps as the mapping menus edit them. The built-in default, the default
+// maps and restoring the defaults are the configuration model's
 // (configdefault.h).
 #pragma once
 
@@ -37,10 +37,5 @@ std::vector<std::string> UiKtMap_MakeButtonList(const TlConfig* config);
 // Menu item `item` chosen for entry `entry` (0 to 23: buttons 1 to 12, then
 // shifted) of the device's map in force. Keeps the shift function
 // consistent: a button carrying it carries it in both layers, and without
-// any, shiftState becomes 3. Redraws the screen in view.
+// any, shiftState becomes 3. The caller redraws the screen in view.
 void UiKtMap_ButtonRemap(int item, int entry);
-// Copies the shipped defaults onto the settings in force
-// (ConfigRestoreDefaults), the LPFK labels too in CATIA mode, and redraws.
-void UiKtRestoreDefs();
-// Confirms first when the configuration in force was modified.
-void UiKt_RestoreDefsCB();

@@ -111,8 +111,10 @@ bool PanelTest::Start(std::vector<std::string> options)
     args = {static_cast<int>(kept.size()), argv.data()};
     ParseCmdLine(&args);  // as the daemon does before it builds the panel
     snprintf(daemonContext.homeDir, sizeof daemonContext.homeDir, "%s", home.path().c_str());
-    // As daemon/main.cpp: the shaping record, the panel's texts and small
-    // panel, the configuration for the device, the large panel, the window.
+    // As daemon/main.cpp: the panel's table, the shaping record, the panel's
+    // texts and small panel, the configuration for the device, the large
+    // panel, the window.
+    UdUiInstallHooks();
     ShapingStartup(funcs, daemonContext.options);
     if (UdUiOpen(&args, &info) != 0)
         return false;

@@ -6,7 +6,7 @@
 
 #include "configmodel.h"
 #include "uidata.h"
-#include "uiktlogic.h"
+#include "uiktconfig.h"
 #include "uioptions.h"
 
 using namespace qrvtest;
