@@ -3,7 +3,7 @@
 // the list it is chosen from (configlist.h), loaded at start-up, changed,
 // saved and removed without a window. Where the user must be told or asked
 // something, or the list shown again, an operation says so in its result
-// and the panel acts on it (panel/uiktload.cpp); the daemon without a panel
+// and the panel acts on it (panel/uiktconfig.cpp); the daemon without a panel
 // ignores it. The texts are the panel's (uiHooks.text), the services the
 // daemon's (shaping.ctlFunc).
 #pragma once

@@ -42,7 +42,7 @@ struct UiHooks {
     void (*saveDialog)();
     void (*modeSwitch)();
     // Restores the shipped defaults, asking first when the configuration in
-    // force was modified.
+    // force was modified; without a panel at once (ConfigRestoreDefaults).
     void (*restoreDefaults)();
     // The message dialog with a text of the texts table.
     void (*showMessage)(int text);
