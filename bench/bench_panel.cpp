@@ -15,12 +15,12 @@
 
 #include "context.h"
 #include "harness.h"
-#include "qrvversion.h"
 #include "udui.h"
 #include "uidata.h"
 #include "uifilter.h"
-#include "uiktfiles.h"
-#include "uiktload.h"
+#include "configlist.h"
+#include "configmodel.h"
+#include "uiktconfig.h"
 #include "uism.h"
 
 namespace fs = std::filesystem;
@@ -68,11 +68,15 @@ int main(int argc, char** argv)
     UdArgs udArgs{1, args};
     UdUiInfo info{};
     snprintf(daemonContext.homeDir, sizeof daemonContext.homeDir, "%s", home.path().c_str());
-    const int version[2] = {kVersionMajor, kVersionMinor};
-    if (UdUiInit(&funcs, version, &udArgs, &info) != 0) {
+    UdUiInstallHooks();  // as the daemon builds its panel
+    ShapingStartup(funcs, daemonContext.options);
+    if (UdUiOpen(&udArgs, &info) != 0) {
         fprintf(stderr, "bench_panel: no panel\n");
         return 1;
     }
+    ConfigLoadForDevice();
+    UdUiBuild();
+    UdUiShow(&info);
     UiSmKt_MoreCB(nullptr, nullptr, nullptr);  // the large panel, General screen
     Settle();
 

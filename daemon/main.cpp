@@ -7,6 +7,7 @@
 #include "context.h"
 #include "evdevout.h"
 #include "cmdline.h"
+#include "configmodel.h"
 #include "journal.h"
 #include "mainloop.h"
 #include "notify.h"
@@ -68,14 +69,20 @@ int main(int argc, char** argv)
         CommandLineStartup();
     UdCtlLogf("UdCtl: Home directory: %s", daemonContext.homeDir);
 
-    const int version[2] = {kVersionMajor, kVersionMinor};
     SetDisplayEnvironment(daemonContext.displayName);
 
     // The panel is built while the device's reply is on the wire, and shown
-    // only once the device is known.
+    // only once the device is known. Its texts come first: the configuration
+    // model uses them; the configuration is loaded as soon as the device has
+    // named its family, and the large panel is built from it.
     UdCtlFuncs buildFuncs = ctlFuncs;
     buildFuncs.getDeviceInfo = StartupDeviceInfo;
-    const int built = UdUiBuild(&buildFuncs, version, &args, &uiInfo);
+    ShapingStartup(buildFuncs, daemonContext.options);
+    const int built = UdUiOpen(&args, &uiInfo);
+    if (built == 0) {
+        ConfigLoadForDevice();
+        UdUiBuild();
+    }
     FinishDeviceDetection();
     if (built == 0)
         UdUiShow(&uiInfo);

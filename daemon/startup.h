@@ -10,9 +10,10 @@
 void InitSignalHandler();
 
 // Opens the device (unless in demo mode), checks the display from $DISPLAY
-// and takes the home directory from $HOME. Exits 1 when either fails, except
-// for a port that is not there or not the user's under the user's service
-// manager: that is said once and waited for (PortAwaited).
+// and takes the home directory from $HOME. Exits 1 when either fails (-1
+// for a port another program holds locked), except for a port that is not
+// there or not the user's under the user's service manager: that is said
+// once and waited for (PortAwaited).
 // Both start-ups leave their trial connection to the display open.
 // The device's detection is left running: its reply arrives while the panel
 // is built, and FinishDeviceDetection takes it.
@@ -24,7 +25,8 @@ void FinishDeviceDetection();
 
 // The getDeviceInfo service while the panel is built: the device's type
 // once the device has named its family (waiting for that within the
-// detection's time), the whole record once the detection is finished.
+// detection's time; ConfigLoadForDevice asks it before the large panel),
+// the whole record once the detection is finished.
 int StartupDeviceInfo(UdDevInfo* info);
 
 // Waits for the device, then for a seat user whose identity it adopts, and

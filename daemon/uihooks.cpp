@@ -2,6 +2,7 @@
 // The panel table that does nothing: the daemon core without a panel.
 #include "uihooks.h"
 
+#include "configdefault.h"
 #include "uistrings.h"
 
 namespace {
@@ -38,7 +39,7 @@ UiHooks UiNoHooks()
         .moreLess = Nothing,
         .saveDialog = Nothing,
         .modeSwitch = Nothing,
-        .restoreDefaults = Nothing,
+        .restoreDefaults = ConfigRestoreDefaults,  // nobody to ask first
         .showMessage = NothingInt,
         .lpfkButton = NothingButton,
         .lpfkLights = Nothing,

@@ -11,9 +11,9 @@
 #include "udctlfuncs.h"
 
 // The panel context record: the display connection and the toolkit's
-// application context, filled by UdUiBuild, and the panel's window, filled
-// by UdUiShow (UdUiInit does both at once). The home directory whose files
-// the panel reads is the daemon context's (context.h).
+// application context, filled by UdUiOpen, and the panel's window, filled
+// by UdUiShow. The home directory whose files the panel reads is the daemon
+// context's (context.h).
 struct UdUiInfo {
     Display* display;
     XtAppContext appContext;
@@ -42,7 +42,7 @@ struct UiHooks {
     void (*saveDialog)();
     void (*modeSwitch)();
     // Restores the shipped defaults, asking first when the configuration in
-    // force was modified.
+    // force was modified; without a panel at once (ConfigRestoreDefaults).
     void (*restoreDefaults)();
     // The message dialog with a text of the texts table.
     void (*showMessage)(int text);
@@ -65,17 +65,20 @@ UiHooks UiNoHooks();
 // ---- what a control panel provides (the core itself never calls these;
 // the program that has a panel does, at start-up) ----
 
-// Fills the table with the panel's functions. Safe to call more than once;
-// UdUiInit calls it too.
+// Fills the table with the panel's functions, before the panel is built.
+// Safe to call more than once.
 void UdUiInstallHooks();
-// Sets up the control panel on the display named by $DISPLAY and fills
-// display, appContext and panelWindow of the record. 0, or 1 when the toolkit
-// or the display cannot be opened.
-int UdUiInit(const UdCtlFuncs* funcs, const int version[2], UdArgs* args, UdUiInfo* info);
-// UdUiInit in two steps, for other work before the panel shows: UdUiBuild
-// makes the panel without a window (display and appContext filled; 0, or 1 as
-// UdUiInit) and asks funcs->getDeviceInfo for the device's type once, before
-// the parts that depend on it; UdUiShow takes the device's state, then makes
-// the window (panelWindow filled) and serves the first events.
-int UdUiBuild(const UdCtlFuncs* funcs, const int version[2], UdArgs* args, UdUiInfo* info);
+// The panel in three steps, so that the daemon's other start-up work fits
+// between them (daemon/main.cpp):
+// UdUiOpen opens the toolkit on the display named by $DISPLAY and builds
+// what needs no configuration: the texts (which the configuration model
+// then uses), fonts, colours and the small panel. display and appContext
+// filled; 0, or 1 when the toolkit or the display cannot be opened.
+int UdUiOpen(UdArgs* args, UdUiInfo* info);
+// UdUiBuild builds the large panel from the configuration in force, which
+// the core has loaded for the device class in force (ConfigLoadForDevice,
+// configmodel.h).
+void UdUiBuild();
+// UdUiShow takes the device's state, then makes the window (panelWindow
+// filled) and serves the first events.
 void UdUiShow(UdUiInfo* info);

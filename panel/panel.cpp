@@ -13,8 +13,6 @@
 
 #include "context.h"
 #include "sysroot.h"
-#include "uddev.h"
-#include "udmodel.h"
 #include "uidata.h"
 #include "uikt.h"
 #include "uilook.h"
@@ -31,33 +29,18 @@ constexpr int kDecorations = 44, kFunctions = 14;  // title bar, resize handles,
 constexpr const char* kClass = "Ktroped_XCM";
 constexpr const char* kIconName = "Kinetrope";
 
-// Which button layout and device section the panel edits, by device type.
-int DeviceClass(const UdCtlFuncs* funcs)
-{
-    if (!funcs || !funcs->getDeviceInfo)
-        return TL_DEVICE_K520XTR;
-    UdDevInfo info{};
-    funcs->getDeviceInfo(&info);
-    return UdDevModelOf(info).configClass;
-}
-
 // The panel record from scratch: flags at their defaults, then the options
-// of the daemon's own command line.
-void SetUpPanelRecord(const UdCtlFuncs* funcs)
+// of the daemon's own command line. The shaping record is the core's
+// (ShapingStartup), set up before.
+void SetUpPanelRecord()
 {
     UdUi_Data& u = UdUi_data;
-    ShapingReset();
     std::memset(&u, 0, sizeof u);
     UdUi_DefaultStrings();
-    shaping.deviceClass = TL_DEVICE_K520XTR;
     const std::string install = qrv::SysPath(qrv::kInstallDir);
     snprintf(u.installDir, sizeof u.installDir, "%s", install.c_str());
-    snprintf(u.systemConfigDir, sizeof u.systemConfigDir, "%s/Xdaemon/rc", install.c_str());
-    TlInitConfigStructure(&shaping.config);
-    UdUi_DefaultFlags();
-    UdUi_ApplyDaemonOptions(daemonContext.options);
-    if (funcs)
-        shaping.ctlFunc = *funcs;
+    UdUi_DefaultPanelFlags();
+    UdUi_PanelFlagsFromOptions(daemonContext.options);
     u.smallSize[0][0] = u.smallSize[1][0] = kWidth;
     u.smallSize[0][1] = u.smallSize[1][1] = kHeight;
 }
@@ -83,10 +66,8 @@ bool OpenToolkit(UdArgs* args)
     return u.shell != nullptr;
 }
 
-// Everything but the window: the device class is asked only before the
-// large panel, which depends on it (the daemon's reply may still be on the
-// wire until then), the button colours and the device's own state after.
-void BuildPanel(const UdCtlFuncs* funcs)
+// What needs no configuration: texts, fonts, colours, the small panel.
+void BuildSmallPanel()
 {
     UdUi_Data& u = UdUi_data;
     UdUi_loadStrings(u.display);
@@ -98,36 +79,34 @@ void BuildPanel(const UdCtlFuncs* funcs)
     u.bigForm = XtVaCreateWidget("big", xmFormWidgetClass, u.shell, XmNbackground, u.colors[1], XmNwidth, kBigWidth,
                                  XmNheight, kBigHeight, nullptr);
     UiSmConstruct(u.smallForm);
-    shaping.deviceClass = DeviceClass(funcs);
-    UiKtConstruct(u.bigForm);
-
-    u.panelMapped = 0;
-    u.activeScreen = UI_SCREEN_SMALL;
-    shaping.configModified = 0;
 }
 
 }  // namespace
 
-int UdUiInit(const UdCtlFuncs* funcs, const int version[2], UdArgs* args, UdUiInfo* info)
+int UdUiOpen(UdArgs* args, UdUiInfo* info)
 {
-    if (UdUiBuild(funcs, version, args, info) != 0)
-        return 1;
-    UdUiShow(info);
-    return 0;
-}
-
-int UdUiBuild(const UdCtlFuncs* funcs, const int*, UdArgs* args, UdUiInfo* info)
-{
-    UdUiInstallHooks();
-    SetUpPanelRecord(funcs);
+    SetUpPanelRecord();
     if (!OpenToolkit(args))
         return 1;
     UdUi_Data& u = UdUi_data;
-    BuildPanel(funcs);
+    BuildSmallPanel();
     info->display = u.display;
     info->appContext = u.appContext;
     info->panelWindow = 0;
     return 0;
+}
+
+void UdUiBuild()
+{
+    // The configuration's own options for the panel, as the core read them
+    // with it at start-up.
+    if (shaping.config.commandLine)
+        UdUi_PanelFlagsFromConfig(shaping.config.commandLine);
+    UdUi_Data& u = UdUi_data;
+    UiKtConstruct(u.bigForm);
+    u.panelMapped = 0;
+    u.activeScreen = UI_SCREEN_SMALL;
+    shaping.configModified = 0;
 }
 
 void UdUiShow(UdUiInfo* info)

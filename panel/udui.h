@@ -6,7 +6,7 @@
 
 #include <X11/Intrinsic.h>
 
-#include "uihooks.h"  // also declares UdUiInit and UdUiInstallHooks
+#include "uihooks.h"  // also declares UdUiOpen, UdUiBuild, UdUiShow and UdUiInstallHooks
 
 // Takes and dispatches one pending X event of the panel and keeps the
 // panel's idea of its window (mapped, its size) up to date; 0.
@@ -23,7 +23,3 @@ Display* UdUiDisplay();
 
 // Redraws the screen in view after a change of state.
 void UdUi_UpdateActiveScreen();
-// Shows a text in the panel's tooltip lines.
-void UiHookTooltip(const char* text);
-// Raises the panel's shell window (keep on top).
-void UiHookRaise();

@@ -6,6 +6,7 @@
 #include <Xm/ToggleB.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "qrvxm.h"
 #include "uidata.h"
@@ -95,4 +96,22 @@ int UiTextWidth(int font, const char* text)
 void UiBeep()
 {
     ShapingBeep();
+}
+
+void UiSm_FaceText(char* out, int size, int index, bool shifted)
+{
+    if (index < 9)
+        snprintf(out, static_cast<size_t>(size), shifted ? " %d* " : " %d", index + 1);
+    else
+        snprintf(out, static_cast<size_t>(size), shifted ? " %c* " : " %c ", 'A' + index - 9);
+}
+
+void UiSm_UpdateToggles(Widget shiftLockToggle, Widget onTopToggle)
+{
+    const ShiftState s = shaping.shiftState;
+    XtSetSensitive(shiftLockToggle, s != ShiftState::Unavailable);
+    if (s != ShiftState::Held)
+        QrvXmSetToggle(shiftLockToggle, s == ShiftState::Locked);
+    if (onTopToggle)
+        QrvXmSetToggle(onTopToggle, shaping.keepOnTop ? 1 : 0);
 }

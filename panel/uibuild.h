@@ -47,3 +47,10 @@ char UiButtonChar(int index);
 int UiTextWidth(int font, const char* text);
 // The beep of a switch or slider, when beeps are on and there is a beep service.
 void UiBeep();
+
+// The small panels' shift lock and keep on top (when given) as the shaping
+// record has them.
+void UiSm_UpdateToggles(Widget shiftLock, Widget onTop);
+// The face text of device button `index` (0 to 11) on a small panel: " 1"
+// ... " C ", with a star while shifted.
+void UiSm_FaceText(char* out, int size, int index, bool shifted);

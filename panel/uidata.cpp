@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "uidata.h"
 
+#include "configoptions.h"
+
 UdUi_Data UdUi_data;
 
-void UdUi_DefaultFlags()
+void UdUi_DefaultPanelFlags()
 {
     UdUi_Data& u = UdUi_data;
     u.guiEnabled = 1;
@@ -12,10 +14,14 @@ void UdUi_DefaultFlags()
     u.debugMode = 0;
     u.customEnabled = 1;
     u.catiaMode = 0;
-    shaping.beepEnabled = 1;
     u.lpfkLabelsEnabled = 1;
     u.lpfkLightsEnabled = 1;
-    shaping.rightHanded = 0;
+}
+
+void UdUi_DefaultFlags()
+{
+    UdUi_DefaultPanelFlags();
+    ShapingDefaultOptions();
 }
 
 void UdUi_DefaultStrings()

@@ -52,7 +52,6 @@ inline constexpr int UI_NUM_COLORS = 8;
 
 struct UdUi_Data {
     char installDir[256];       // the installation directory as this process opens it
-    char systemConfigDir[300];  // its shipped configurations
 
     // Option flags: from the daemon's options at start-up
     // (UdUi_ApplyDaemonOptions), then from a loaded configuration's
@@ -94,7 +93,9 @@ struct UdUi_Data {
 
 extern UdUi_Data UdUi_data;
 
-// The option flags at their defaults.
+// The panel's option flags at their defaults.
+void UdUi_DefaultPanelFlags();
+// Those and the shaping record's options (ShapingDefaultOptions).
 void UdUi_DefaultFlags();
 // The English texts (until the resource file is read).
 void UdUi_DefaultStrings();

@@ -13,11 +13,6 @@
 
 #include "qrvxm.h"
 #include "uidata.h"
-#include "uikt.h"
-#include "uiktfiles.h"
-#include "uiktload.h"
-#include "uiktsave.h"
-#include "uiktlogic.h"
 #include "uiresources.h"
 
 namespace {
@@ -32,6 +27,7 @@ constexpr size_t kMaxNameLength = 24;
 Widget errorDialog, confirmDialog, saveDialog, saveField;
 // What the answers of the dialog on view do.
 std::function<void()> onOk, onYes, onNo;
+std::function<void(const std::string&)> onSave;
 
 UdUi_Data& U()
 {
@@ -170,8 +166,10 @@ void UiAskConfirm(int reason, std::function<void()> yes, std::function<void()> n
     Show(confirmDialog);
 }
 
-void UiShowSaveDialog(const char* name)
+void UiShowSaveDialog(const char* name, std::function<void(const std::string&)> save)
 {
+    if (save)
+        onSave = std::move(save);
     if (saveField && name) {
         XmTextFieldSetString(saveField, const_cast<char*>(name));
         XmTextFieldSetInsertionPosition(saveField, XmTextFieldGetLastPosition(saveField));  // ready to edit
@@ -212,8 +210,8 @@ void UiSave_OKCB(Widget, XtPointer, XtPointer)
         UiShowMessage(TEXT_BADSAVENAME);
     else if (name.size() > kMaxNameLength)
         UiShowMessage(TEXT_CONFIGNAMETOOLONG, [] { UiShowSaveDialog(nullptr); });  // the name was too long: let the user shorten it
-    else
-        UiKt_SaveFile(name.c_str(), 0);
+    else if (onSave)
+        onSave(name);
 }
 
 Widget UiErrorDialog()

@@ -22,8 +22,10 @@ void UiShowMessageText(int reason, const char* text, std::function<void()> ok = 
 void UiAskConfirm(int reason, std::function<void()> yes, std::function<void()> no = {});
 // The name in the save dialog's field.
 std::string UiSaveName();
-// The save dialog, its name field holding `name` (null: as it was).
-void UiShowSaveDialog(const char* name);
+// The save dialog, its name field holding `name` (null: as it was). OK
+// with a usable name runs `save` with it (without one, the `save` given
+// before: the dialog offered again goes on as it did).
+void UiShowSaveDialog(const char* name, std::function<void(const std::string&)> save = {});
 
 void UiError_OKButtonCB(Widget, XtPointer, XtPointer);
 void UiConfirm_YesCB(Widget, XtPointer, XtPointer);

@@ -9,10 +9,12 @@
 #include "uidialogs.h"
 #include "uikt.h"
 #include "uiktgen.h"
-#include "uiktlogic.h"
+#include "uiktconfig.h"
 #include "uilook.h"
 #include "uilpfk.h"
 #include "uism.h"
+#include "uitooltip.h"
+#include "uiwindow.h"
 
 namespace {
 
@@ -95,31 +97,15 @@ const char* Text(int n)
 
 }  // namespace
 
-void UiHookTooltip(const char* text)
-{
-    if (!Built())
-        return;
-    UiKtGen_ShowTooltip(text);
-    UiSm_ShowTooltip(text);
-    UiLpfk_ShowTooltip(text);
-    XFlush(UdUi_data.display);
-}
-
-void UiHookRaise()
-{
-    if (OnScreen())
-        XRaiseWindow(UdUi_data.display, XtWindow(UdUi_data.shell));
-}
-
 void UdUiInstallHooks()
 {
     uiHooks = UiHooks{
         .serviceRequest = ServiceRequest,
         .updateActiveScreen = UdUi_UpdateActiveScreen,
-        .tooltip = UiHookTooltip,
+        .tooltip = UiShowTooltip,
         .setMode = SetMode,
         .panelMapped = PanelMapped,
-        .raise = UiHookRaise,
+        .raise = UiRaisePanel,
         .moreLess = MoreLess,
         .saveDialog = SaveDialog,
         .modeSwitch = ModeSwitch,

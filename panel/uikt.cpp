@@ -26,9 +26,8 @@
 #include "uihelp.h"
 #include "udui.h"
 #include "uiktcust.h"
-#include "uiktfiles.h"
-#include "uiktload.h"
-#include "uiktsave.h"
+#include "configlist.h"
+#include "uiktconfig.h"
 #include "uiktfilt.h"
 #include "uiktgen.h"
 #include "uiktlogic.h"
@@ -38,6 +37,7 @@
 #include "uilpfk.h"
 #include "uirmconfig.h"
 #include "uism.h"
+#include "uiwindow.h"
 
 namespace {
 
@@ -360,9 +360,7 @@ void Select(int s)
 void UiKtConstruct(Widget big)
 {
     std::memset(tabs, 0, sizeof tabs);
-    int current = UiKtLoadStartupConfig();
-    shaping.shiftState = AfterLoad(ShiftAvailable(shaping.config, shaping.deviceClass));
-    CreateTitleArea(big, current);
+    CreateTitleArea(big, configStartIndex);
     CreateKtToggle(big);
     CreateLpfkToggle(big);
     CreateScreenForms(big);
@@ -453,14 +451,14 @@ void UiKt_KeepOnTopCB(Widget, XtPointer, XtPointer call)
         return;
     if (shaping.beepEnabled == 1 && shaping.ctlFunc.beep)
         shaping.ctlFunc.beep("cC");
-    UiHookRaise();
+    UiRaisePanel();
 }
 
 void UdUi_VisibilityEventHandler(Widget, XtPointer, XEvent* event, Boolean* continueDispatch)
 {
     if (event->type != VisibilityNotify || shaping.keepOnTop != 1)
         return;
-    UiHookRaise();
+    UiRaisePanel();
     *continueDispatch = False;
 }
 
@@ -471,7 +469,7 @@ void UiKt_HelpCB(Widget, XtPointer, XtPointer)
 
 void UiKt_SaveCB(Widget, XtPointer, XtPointer)
 {
-    UiShowSaveDialog(shaping.config.appName);
+    UiKtOfferSave();
 }
 
 void UiKt_ChangeAppCB(Widget, XtPointer index, XtPointer)

@@ -22,6 +22,7 @@
 #include "udui.h"
 #include "uikt.h"
 #include "uiktlogic.h"
+#include "uitooltip.h"
 
 namespace {
 
@@ -142,6 +143,7 @@ void CreateLeftColumn(Widget col)
                   XmNrightAttachment, XmATTACH_FORM, XmNrightOffset, kInset, nullptr);
     XtAddCallback(shiftToggle, XmNvalueChangedCallback, UiKt_ShiftLockCB, nullptr);
     tooltip = Label("tooltipLabel", misc, 1);
+    UiAddTooltipLine(tooltip);
     QrvXmSetLabel(tooltip, " ");
     XtVaSetValues(tooltip, XmNbackground, UdUi_data.colors[6], XmNborderWidth, 1, XmNborderColor,
                   UdUi_data.colors[0], XmNtopAttachment, XmATTACH_WIDGET, XmNtopWidget, shiftToggle,
@@ -333,11 +335,6 @@ void UiKtGen_ShowSwitches(const Widget* toggles)
     XtSetSensitive(toggles[kRotationSwitch], u.catiaMode && lineSegment ? False : True);
     if (u.catiaMode)
         QrvXmSetToggle(toggles[kLineSegmentSwitch], lineSegment ? 1 : 0);
-}
-
-void UiKtGen_ShowTooltip(const char* text)
-{
-    QrvXmSetLabel(tooltip, text);
 }
 
 void UiKtGen_ButtonCB(Widget, XtPointer index, XtPointer)

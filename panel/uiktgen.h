@@ -15,8 +15,6 @@ void UiKtGenUpdate();
 // line segment) as the configuration in force has them; the LPFK General
 // screen shows its own with this too.
 void UiKtGen_ShowSwitches(const Widget* toggles);
-// Shows a text in the screen's tooltip line.
-void UiKtGen_ShowTooltip(const char* text);
 
 // A face triggers its device button (index + 1) as if pressed on the device.
 void UiKtGen_ButtonCB(Widget face, XtPointer index, XtPointer call);

@@ -9,9 +9,6 @@
 #include "tlfilter.h"
 #include "uibuild.h"
 #include "uidata.h"
-#include "uidialogs.h"
-#include "udui.h"
-#include "uilpfk.h"
 
 namespace {
 
@@ -20,94 +17,7 @@ constexpr int kPrimaryEntries = 12, kMapEntries = 24;
 // Characters of a function label that a mapping menu shows.
 constexpr size_t kMenuLabelMax = 24;
 
-// The built-in functions: number function code, label text, name token.
-struct BuiltIn {
-    int code;
-    int text;
-    const char* name;
-};
-
-constexpr BuiltIn kBuiltIns[24] = {
-    // buttons 1 to 12
-    {FN_TRANSLATIONS, TEXT_TRANSLATIONS, ""},
-    {FN_ROTATIONS, TEXT_ROTATIONS, ""},
-    {FN_DOMINANT, TEXT_DOMINANT_AXIS, ""},
-    {FN_KEEP_ON_TOP, TEXT_KEEPONTOP, ""},
-    {FN_SENSITIVITY_DOWN, TEXT_DECREASE_SENSITIVITY, ""},
-    {FN_SENSITIVITY_UP, TEXT_INCREASE_SENSITIVITY, ""},
-    {FN_PAN_ONLY, TEXT_PANNING, ""},
-    {FN_ZOOM_ONLY, TEXT_ZOOMING, ""},
-    {FN_RESTORE_DEFAULTS, TEXT_RESTORE, ""},
-    {FN_MORE_LESS, TEXT_MORE_LESS, ""},
-    {FN_SHIFT, TEXT_SHIFT, "UI_SHIFT_MODE"},
-    {FN_MENU_TOGGLE, TEXT_MENU_TOGGLE, ""},
-    // shifted
-    {FN_TX_ONLY, TEXT_TX_ONLY, "UI_TX"},
-    {FN_TX_ONLY + 1, TEXT_TY_ONLY, "UI_TY"},
-    {FN_TX_ONLY + 2, TEXT_TZ_ONLY, "UI_TZ"},
-    {FN_TX_ONLY + 3, TEXT_RX_ONLY, "UI_RX"},
-    {FN_TX_ONLY + 4, TEXT_RY_ONLY, "UI_RY"},
-    {FN_RZ_ONLY, TEXT_RZ_ONLY, "UI_RZ"},
-    {FN_RESTORE_DEFAULTS, TEXT_RESTORE, "UI_RESTORE_DEF"},
-    {FN_REZERO, TEXT_REZERO, "UI_REZERO_KT"},
-    {FN_KEEP_ON_TOP, TEXT_KEEPONTOP, "UI_ON_TOP"},
-    {FN_MORE_LESS, TEXT_MORE, "UI_MORE_LESS"},
-    {FN_SHIFT, TEXT_SHIFT, "UI_SHIFT_MODE"},
-    {FN_MENU_TOGGLE, TEXT_MENU_TOGGLE, "MENU_TOGGLE"},
-};
-
-// Function entries from `at` become `count` built-ins from `builtIn` on.
-void FillFunctions(TlConfig* c, int at, int builtIn, int count)
-{
-    for (int k = 0; k < count; k++) {
-        TlFunctionEntry& e = c->buttonNumbers[at + k];
-        const BuiltIn& b = kBuiltIns[builtIn + k];
-        snprintf(e.name, sizeof e.name, "%s", b.name);
-        snprintf(e.label, sizeof e.label, "%s", UdUi_data.strings[b.text]);
-        e.number = b.code;
-    }
-}
-
-// Map entries from `entry` carry the functions from `at`: for one device's
-// map in force, or (device < 0) for every device, in the shipped defaults
-// as in the map in force, so that restoring the defaults keeps the map.
-void MapButtons(TlConfig* c, int device, int entry, int at, int count)
-{
-    for (int d = 0; d < TL_NUM_DEVICES; d++) {
-        if (device >= 0 && d != device)
-            continue;
-        for (int k = 0; k < count; k++) {
-            c->buttonUser[d][entry + k] = {TL_TYPE_NUMBER, at + k, c->buttonUser[d][entry + k].mode,
-                                           c->buttonUser[d][entry + k].rate};
-            if (device < 0) {
-                c->buttonDflt[d][entry + k].type = TL_TYPE_NUMBER;
-                c->buttonDflt[d][entry + k].index = at + k;
-            }
-        }
-    }
-}
-
 }  // namespace
-
-void UiKtMap_DefaultButtonMap(TlConfig* c)
-{
-    free(c->buttonNumbers);
-    c->buttonNumbers = static_cast<TlFunctionEntry*>(calloc(24, sizeof(TlFunctionEntry)));
-    c->numButtonNumbers = c->buttonNumbers ? 24 : 0;
-    if (!c->buttonNumbers)
-        return;
-    FillFunctions(c, 0, 0, 12);
-    MapButtons(c, -1, 0, 0, 12);
-}
-
-int UiKtMap_DefaultShiftedButtonMap(TlConfig* c, int first, int device)
-{
-    if (c->buttonNumbers && c->numButtonNumbers >= first + 12) {
-        FillFunctions(c, first, 12, 12);
-        MapButtons(c, device, 12, first, 12);
-    }
-    return 12;
-}
 
 int UiKtMap_CheckForMappedNum(const TlConfig* c, int device, int number, int* button, int* function,
                               bool primaryOnly)
@@ -203,39 +113,4 @@ void UiKtMap_ButtonRemap(int item, int e)
             anyShift = true;
         }
     shaping.shiftState = AfterMapping(shaping.shiftState, anyShift);
-    UdUi_UpdateActiveScreen();
-}
-
-void InitDefaultConfig(TlConfig* c)
-{
-    TlInitConfigStructure(c);
-    snprintf(c->appName, sizeof c->appName, "%s", UdUi_data.strings[TEXT_ANYAPP]);
-    UiKtMap_DefaultButtonMap(c);
-    UiKtMap_DefaultShiftedButtonMap(c, 12);
-}
-
-void UiKtRestoreDefs()
-{
-    TlConfig& c = shaping.config;
-    const int d = shaping.deviceClass;
-    for (int b = 0; b < TL_NUM_BUTTONS; b++) {
-        c.buttonUser[d][b].type = c.buttonDflt[d][b].type;
-        c.buttonUser[d][b].index = c.buttonDflt[d][b].index;
-    }
-    std::memcpy(c.currentSens[d], c.sensBegDflt[d], sizeof c.sensBegDflt[d]);
-    c.currentHighPassMask = c.highPassMask[0];
-    c.bitFieldUser = c.bitFieldDflt;
-    if (UdUi_data.catiaMode == 1)
-        UdUiLlpfkLab_RestoreDef();
-    shaping.configModified = 1;  // the configuration in force now differs from its file
-    UdUi_UpdateSyncFlag();
-    UdUi_UpdateActiveScreen();
-}
-
-void UiKt_RestoreDefsCB()
-{
-    if (shaping.configModified)
-        UiAskConfirm(TEXT_RESTOREMOD, UiKtRestoreDefs);
-    else
-        UiKtRestoreDefs();
 }

@@ -1,23 +1,20 @@
 // SPDX-License-Identifier: MIT
-// The panel's rules that change the configuration in force: the built-in
-// default configuration, the button maps, restoring defaults.
+// The panel's rules that change the configuration in force: the button
+// maps as the mapping menus edit them. The built-in default, the default
+// maps and restoring the defaults are the configuration model's
+// (configdefault.h).
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "configdefault.h"
 #include "shaping.h"
 #include "tlconfig.h"
 
 // The group and axis switch rules (UiKtFilt_CheckSetFilter,
 // UiKtFilt_CheckSetAxis) are the shaping record's (shaping.h).
 
-// The 24 built-in functions on buttons 1 to 12 and, shifted, 13 to 24.
-void UiKtMap_DefaultButtonMap(TlConfig* config);
-// The shifted layer: functions from index `first` (room for 12 must be
-// there) on buttons 13 to 24, of one device's map in force, or of every
-// device's maps (device < 0). Returns 12.
-int UiKtMap_DefaultShiftedButtonMap(TlConfig* config, int first, int device = -1);
 // Finds the first of the device's entries 1 to 24 (1 to 12 when
 // primaryOnly) mapped to a built-in function with this function code: 1,
 // with the entry's zero-based number and the function's index when asked
@@ -40,11 +37,5 @@ std::vector<std::string> UiKtMap_MakeButtonList(const TlConfig* config);
 // Menu item `item` chosen for entry `entry` (0 to 23: buttons 1 to 12, then
 // shifted) of the device's map in force. Keeps the shift function
 // consistent: a button carrying it carries it in both layers, and without
-// any, shiftState becomes 3. Redraws the screen in view.
+// any, shiftState becomes 3. The caller redraws the screen in view.
 void UiKtMap_ButtonRemap(int item, int entry);
-// The built-in default configuration: "Any Application" with the default maps.
-void InitDefaultConfig(TlConfig* config);
-// Copies the shipped defaults onto the settings in force.
-void UiKtRestoreDefs();
-// Confirms first when the configuration in force was modified.
-void UiKt_RestoreDefsCB();

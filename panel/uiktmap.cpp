@@ -15,6 +15,7 @@
 #include "uibuild.h"
 #include "uidata.h"
 #include "uifilter.h"
+#include "udui.h"
 #include "uiktlogic.h"
 
 namespace {
@@ -169,6 +170,7 @@ template <int Entry>
 void RemapCB(Widget, XtPointer item, XtPointer)
 {
     UiKtMap_ButtonRemap(UiFromData(item), Entry);
+    UdUi_UpdateActiveScreen();
 }
 
 template <size_t... E>

@@ -13,6 +13,7 @@
 #include "udui.h"
 #include "uilpfklabels.h"
 #include "uism.h"
+#include "uiwindow.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ void UiLpfk_ButtonToLpfk(int b, int press)
         else if (const int key = UiLpfk_KeyOfButton(b, shaping.lpfkPage))
             UiLpfk_SendKey(key);
     }
-    UiHookRaise();
+    UiRaisePanel();
     if (UdUi_data.display)
         XFlush(UdUi_data.display);
 }

@@ -17,6 +17,7 @@
 #include "uilpfk.h"
 #include "uilpfkgrid.h"
 #include "uism.h"
+#include "uitooltip.h"
 
 namespace {
 
@@ -132,7 +133,7 @@ void UiLpfkGenConstruct(Widget form)
 {
     for (int h = 0; h < 2; h++)
         headings[h] = Text(h ? "lpfkRightButtonLabel" : "lpfkLeftButtonLabel", form, 25 + h, UI_BUTTON_LABEL_FONT);
-    UiLpfkGrid_Construct(&grid, form, "lpfkGeneralGuiGrid", UiLpfk_LpfkButtonCB, 1, UI_LPFK_GRID_TIPS);
+    UiLpfkGrid_Construct(&grid, form, "lpfkGeneralGuiGrid", UiLpfk_LpfkButtonCB, 1, UiLpfk_ButtonEH);
     for (size_t i = 0; i < std::size(kFaces); i++) {
         faces[i] = UiSm_PushButton("lpfkButton", form, {0, 1, 0, 1}, UiSmKt_ButtonCB, kFaces[i].index);
         XtVaSetValues(faces[i], XmNbackground, U().colors[2], nullptr);
@@ -154,6 +155,7 @@ void UiLpfkGenConstruct(Widget form)
     XtManageChild(shiftLock);
     tipHeading = Text("lpfkTipHeading", form, 45, UI_BUTTON_LABEL_FONT);
     tooltip = Text("lpfkTooltipLabel", form, -1, UI_BUTTON_LABEL_FONT);
+    UiAddTooltipLine(tooltip);
     XtVaSetValues(tooltip, XmNbackground, U().colors[6], XmNborderWidth, 1, XmNborderColor, U().colors[0], nullptr);
     Arrange(false);
 }

@@ -11,7 +11,6 @@
 #include "qrvxm.h"
 #include "uibuild.h"
 #include "uidata.h"
-#include "uilpfk.h"
 #include "uilpfklabels.h"
 #include "uiplace.h"
 
@@ -45,7 +44,7 @@ int UiLpfk_RowStart(int row)
 }
 
 void UiLpfkGrid_Construct(UiLpfkGrid* g, Widget parent, const char* name, XtCallbackProc keyCallback,
-                          int showRowNumbers, int mode)
+                          int showRowNumbers, XtEventHandler pointed)
 {
     *g = {};
     g->highlighted = -1;
@@ -72,8 +71,8 @@ void UiLpfkGrid_Construct(UiLpfkGrid* g, Widget parent, const char* name, XtCall
             XtPointer data = UiData(k);
             if (keyCallback)
                 XtAddCallback(key, XmNactivateCallback, keyCallback, data);
-            if (mode == UI_LPFK_GRID_TIPS)
-                XtAddEventHandler(key, EnterWindowMask | LeaveWindowMask, False, UiLpfk_ButtonEH, data);
+            if (pointed)
+                XtAddEventHandler(key, EnterWindowMask | LeaveWindowMask, False, pointed, data);
             g->keys[k] = key;
         }
     }

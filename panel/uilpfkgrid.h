@@ -16,16 +16,12 @@ struct UiLpfkGrid {
     int highlighted;            // the highlighted row, -1 for none
 };
 
-// What the keys do besides calling the key callback.
-enum UiLpfkGridMode {
-    UI_LPFK_GRID_PLAIN,  // nothing more
-    UI_LPFK_GRID_TIPS,   // pointing at a key shows its label in the tooltip lines
-};
-
 // Builds the grid as a form named `name` under the parent (placed by the
-// caller). Activating key k (0 to 31) calls the callback with k.
+// caller). Activating key k (0 to 31) calls the callback with k; the
+// pointer entering and leaving key k calls `pointed` with k, when given
+// (UiLpfk_ButtonEH: the key's label in the tooltip lines).
 void UiLpfkGrid_Construct(UiLpfkGrid* grid, Widget parent, const char* name, XtCallbackProc keyCallback,
-                          int showRowNumbers, int mode);
+                          int showRowNumbers, XtEventHandler pointed);
 // Highlights row 0 to 5; -1 removes the highlight.
 void UiLpfkGrid_SetHighlight(UiLpfkGrid* grid, int row);
 // Each key's label of the configuration in force on its face.

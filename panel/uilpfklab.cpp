@@ -103,7 +103,7 @@ void UiLpfkLab_ResetCB(Widget, XtPointer, XtPointer)
 
 void UiLpfkLabelConstruct(Widget form)
 {
-    UiLpfkGrid_Construct(&grid, form, "UiLpfkLabelGrid", UiLpfkLab_ButtonCB, 1, UI_LPFK_GRID_PLAIN);
+    UiLpfkGrid_Construct(&grid, form, "UiLpfkLabelGrid", UiLpfkLab_ButtonCB, 1, nullptr);
     UiPlace(grid.form, kGridBox);
     list = XmCreateScrolledList(form, const_cast<char*>("UiLpfkLabelList"), nullptr, 0);
     XtVaSetValues(list, XmNselectionPolicy, XmSINGLE_SELECT, XmNbackground, U().colors[1], XmNforeground,

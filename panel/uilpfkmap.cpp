@@ -65,7 +65,7 @@ void SetSensitivity()
 
 void UiLpfkMapConstruct(Widget form)
 {
-    UiLpfkGrid_Construct(&grid, form, "UiLpfkMapGrid", UiLpfk_LpfkButtonCB, 0, UI_LPFK_GRID_TIPS);
+    UiLpfkGrid_Construct(&grid, form, "UiLpfkMapGrid", UiLpfk_LpfkButtonCB, 0, UiLpfk_ButtonEH);
     UiPlace(grid.form, kGridBox);
     for (int s = 0; s < 2; s++) {
         panels[s] = UiKtMapPanel{};

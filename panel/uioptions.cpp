@@ -1,37 +1,23 @@
 // SPDX-License-Identifier: MIT
 // The panel's options: from the daemon's command line at start-up, and from
 // a configuration's COMMAND_LINE value, where each is found as a substring
-// of the text (stored configurations rely on it).
+// of the text (stored configurations rely on it). The shaping record's
+// share of the same options is the core's (configoptions.h).
 #include "uioptions.h"
 
 #include <cstdio>
 #include <cstring>
 
+#include "configoptions.h"
 #include "context.h"
 #include "udui.h"
 #include "uidata.h"
 
-int FindSubstring(const char* needle, const char* text)
-{
-    const char* at = strstr(text, needle);
-    return at ? static_cast<int>(at - text) : -1;
-}
-
-void UdUi_ParseCommandArgs(const char* text)
+void UdUi_PanelFlagsFromConfig(const char* text)
 {
     UdUi_Data& u = UdUi_data;
-    if (FindSubstring("-left", text) >= 0) {
-        shaping.rightHanded = 0;
-        UdUiSetOrientation = 1;
-    }
-    if (FindSubstring("-right", text) >= 0) {
-        shaping.rightHanded = 1;
-        UdUiSetOrientation = 1;
-    }
-    if (FindSubstring("-demo", text) >= 0) {
+    if (FindSubstring("-demo", text) >= 0)
         u.showDemoTab = 1;
-        shaping.beepEnabled = 0;
-    }
     if (FindSubstring("-debug", text) >= 0)
         u.debugMode = 1;
     if (FindSubstring("-nocustom", text) >= 0)
@@ -40,31 +26,23 @@ void UdUi_ParseCommandArgs(const char* text)
         u.guiEnabled = 0;
     if (FindSubstring("-dial", text) >= 0 || FindSubstring("-CATIA", text) >= 0)
         u.catiaMode = 1;
-    if (FindSubstring("-nobeep", text) >= 0)
-        shaping.beepEnabled = 0;
     if (FindSubstring("-nolpfklabels", text) >= 0)
         u.lpfkLabelsEnabled = 0;
     if (FindSubstring("-nolpfklights", text) >= 0)
         u.lpfkLightsEnabled = 0;
-    const int i = FindSubstring("-cf", text);
-    if (i >= 0 && static_cast<int>(strlen(text)) > i + 4) {
-        const char* name = text + i + 4;
-        size_t n = strcspn(name, " ");
-        snprintf(shaping.config.appName, sizeof shaping.config.appName, "%.*s", static_cast<int>(n), name);
-    }
 }
 
-void UdUi_ApplyDaemonOptions(const DaemonOptions& o)
+void UdUi_ParseCommandArgs(const char* text)
+{
+    ShapingApplyCommandArgs(text);
+    UdUi_PanelFlagsFromConfig(text);
+}
+
+void UdUi_PanelFlagsFromOptions(const DaemonOptions& o)
 {
     UdUi_Data& u = UdUi_data;
-    if (o.hand != ForcedHand::none) {
-        shaping.rightHanded = o.hand == ForcedHand::right ? 1 : 0;
-        UdUiSetOrientation = 1;
-    }
-    if (o.demoMode) {
+    if (o.demoMode)
         u.showDemoTab = 1;
-        shaping.beepEnabled = 0;
-    }
     if (o.debug)
         u.debugMode = 1;
     if (o.noCustom)
@@ -73,18 +51,20 @@ void UdUi_ApplyDaemonOptions(const DaemonOptions& o)
         u.guiEnabled = 0;
     if (o.catia)
         u.catiaMode = 1;
-    if (o.noBeep)
-        shaping.beepEnabled = 0;
     if (o.noLpfkLabels)
         u.lpfkLabelsEnabled = 0;
     if (o.noLpfkLights)
         u.lpfkLightsEnabled = 0;
-    if (o.configName)
-        snprintf(shaping.config.appName, sizeof shaping.config.appName, "%s", o.configName);
     if (o.unigraphics)
         UdUi_setUnigraphics();
     if (o.helpFile)
         SetHelpFile(o.helpFile);
+}
+
+void UdUi_ApplyDaemonOptions(const DaemonOptions& o)
+{
+    ShapingApplyOptions(o);
+    UdUi_PanelFlagsFromOptions(o);
 }
 
 void UdUi_InitFlags()

@@ -20,3 +20,9 @@ constexpr UiBox UiMirror(UiBox b)
 {
     return {100 - b.right, 100 - b.left, b.top, b.bottom};
 }
+
+// The widgets of the small panels, the device's and the LPFK side's: a
+// push button whose size the form decides (in the button font), calling
+// back with `data`; a toggle with text `text` in the tab font.
+Widget UiSm_PushButton(const char* name, Widget parent, UiBox box, XtCallbackProc callback, int data);
+Widget UiSm_Toggle(const char* name, Widget parent, UiBox box, int text, XtCallbackProc callback);

@@ -14,9 +14,8 @@
 #include "qrvxm.h"
 #include "uidata.h"
 #include "uikt.h"
-#include "uiktfiles.h"
-#include "uiktload.h"
-#include "uiktsave.h"
+#include "configlist.h"
+#include "uiktconfig.h"
 
 namespace {
 
@@ -95,18 +94,8 @@ void UiKtRmCon_DeleteCB(Widget, XtPointer, XtPointer)
     if (ListSelect < 0)
         return;
     ReadUserList();
-    if (ListSelect < userList.numFiles) {
-        const std::string name = userList.names[ListSelect];
-        UiKtRemoveUserFile(userList.paths[ListSelect]);
-        if (name == shaping.config.appName) {
-            // The configuration in force is gone: "Any Application" takes its place.
-            UdInitSetCurrentConfig(UdUi_data.strings[TEXT_ANYAPP]);
-            shaping.config.appName[0] = '\0';
-            const int index = UiKt_GetConfigFiles(&configList, daemonContext.homeDir, 0);
-            UiKtChangeApp(index);
-        }
-        UiKtResetAppPulldown();
-    }
+    if (ListSelect < userList.numFiles)
+        UiKtTakeResult(ConfigRemove(userList.paths[ListSelect], userList.names[ListSelect]));
     XmListDeselectAllItems(list);
     UiKtRmConfigUpdate();
     ListSelect = -1;

@@ -26,6 +26,7 @@
 #include "uilpfk.h"
 #include "uiplace.h"
 #include "uiresources.h"
+#include "uitooltip.h"
 
 namespace {
 
@@ -198,6 +199,7 @@ void UiSmConstruct(Widget small)
     UiSmLpfkConstruct(panels[1]);
     CreateModeToggle(strip);
     tooltip = UiPlaced("UiSmToolTip", xmLabelWidgetClass, strip, kTipBox);
+    UiAddTooltipLine(tooltip);
     XtVaSetValues(tooltip, XmNborderWidth, 1, XmNbackground, U().colors[3], XmNfontList, U().fonts[UI_TOOLTIP_FONT],
                   XmNrecomputeSize, False, nullptr);
     uiSmKtOrientation = -1;
@@ -209,25 +211,6 @@ void UiSmUpdate()
     // too, which would otherwise leave the large panel's screen active).
     if (U().shell)
         ShowSide(shaping.lpfkMode ? 1 : 0);
-}
-
-Widget UiSm_PushButton(const char* name, Widget parent, UiBox box, XtCallbackProc callback, int data)
-{
-    Widget w = UiPlaced(name, xmPushButtonWidgetClass, parent, box);
-    // The form sizes the buttons; a new text or font must not ask for more.
-    XtVaSetValues(w, XmNrecomputeSize, False, XmNfontList, U().fonts[UI_BUTTON_FONT], nullptr);
-    XtAddCallback(w, XmNactivateCallback, callback, UiData(data));
-    return w;
-}
-
-Widget UiSm_Toggle(const char* name, Widget parent, UiBox box, int text, XtCallbackProc callback)
-{
-    Widget w = UiPlaced(name, xmToggleButtonWidgetClass, parent, box);
-    XtVaSetValues(w, XmNrecomputeSize, False, XmNfontList, U().fonts[UI_TAB_FONT], XmNselectColor, U().colors[0],
-                  nullptr);
-    QrvXmSetLabel(w, U().strings[text]);
-    XtAddCallback(w, XmNvalueChangedCallback, callback, nullptr);
-    return w;
 }
 
 Widget UiSm_Face(const char* name, Widget parent, UiBox box, int index)
@@ -258,14 +241,6 @@ void UiSm_ButtonTooltip(int index)
     char name[1024];
     UdUi_GetButtonName(&shaping.config, index + (Shifted() ? 13 : 1), name, 1);
     QrvXmSetLabel(tooltip, name);
-}
-
-void UiSm_FaceText(char* out, int size, int index, bool shifted)
-{
-    if (index < 9)
-        snprintf(out, static_cast<size_t>(size), shifted ? " %d* " : " %d", index + 1);
-    else
-        snprintf(out, static_cast<size_t>(size), shifted ? " %c* " : " %c ", 'A' + index - 9);
 }
 
 int UiSm_FitTexts(Widget moreButton, const UiSmText* texts, int count)
@@ -315,16 +290,6 @@ void UiSmKtUpdate()
         UiSm_FaceText(face, sizeof face, i, Shifted());
         QrvXmSetLabel(faces[i], face);
     }
-}
-
-void UiSm_UpdateToggles(Widget shiftLockToggle, Widget onTopToggle)
-{
-    const ShiftState s = shaping.shiftState;
-    XtSetSensitive(shiftLockToggle, s != ShiftState::Unavailable);
-    if (s != ShiftState::Held)
-        QrvXmSetToggle(shiftLockToggle, s == ShiftState::Locked);
-    if (onTopToggle)
-        QrvXmSetToggle(onTopToggle, shaping.keepOnTop ? 1 : 0);
 }
 
 void UiSmKt_SetLeft()

@@ -50,12 +50,8 @@ void UiSm_RestTooltip();
 // layer while shifted) in the tooltip line, as when the pointer enters it.
 void UiSm_ButtonTooltip(int index);
 
-// The widgets of the small panels: a push button whose size the form
-// decides (in the button font), calling back with `data`; a toggle with
-// text `text` in the tab font; device button face `index` (0 to 11) acting
-// as that button and naming its function when pointed at.
-Widget UiSm_PushButton(const char* name, Widget parent, UiBox box, XtCallbackProc callback, int data);
-Widget UiSm_Toggle(const char* name, Widget parent, UiBox box, int text, XtCallbackProc callback);
+// Device button face `index` (0 to 11) of a small panel (UiSm_PushButton,
+// uiplace.h), acting as that button and naming its function when pointed at.
 Widget UiSm_Face(const char* name, Widget parent, UiBox box, int index);
 
 // A text of a small panel that follows the window's size, and the font it
@@ -68,8 +64,3 @@ struct UiSmText {
 // line: full size, the small font, or no text at all. Returns the font set
 // now in use: 0 full size, 6 small, -1 none.
 int UiSm_FitTexts(Widget more, const UiSmText* texts, int count);
-// Shift lock and keep on top (when given) as the panel's state has them.
-void UiSm_UpdateToggles(Widget shiftLock, Widget onTop);
-// The face text of device button `index` (0 to 11): " 1" ... " C ", with a
-// star while shifted.
-void UiSm_FaceText(char* out, int size, int index, bool shifted);

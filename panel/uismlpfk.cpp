@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "qrvxm.h"
+#include "uibuild.h"
 #include "uidata.h"
 #include "uikt.h"
 #include "uilpfk.h"
@@ -72,7 +73,7 @@ Widget Arrow(const char* name, Widget form, unsigned char direction, bool pageDo
 
 void UiSmLpfkConstruct(Widget form)
 {
-    UiLpfkGrid_Construct(&grid, form, "UiSmLpfkGrid", UiLpfk_LpfkButtonCB, 0, UI_LPFK_GRID_TIPS);
+    UiLpfkGrid_Construct(&grid, form, "UiSmLpfkGrid", UiLpfk_LpfkButtonCB, 0, UiLpfk_ButtonEH);
     UiPlace(grid.form, kGridBox);
     for (size_t i = 0; i < std::size(kButtons); i++)
         faces[i] = UiSm_Face(kButtons[i].name, form, Box(kButtons[i].left, kButtons[i].right, false),

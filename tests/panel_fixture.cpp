@@ -8,8 +8,8 @@
 #include <filesystem>
 
 #include "cmdline.h"
+#include "configmodel.h"
 #include "context.h"
-#include "qrvversion.h"
 #include "screenshot.h"
 #include "uifilter.h"
 
@@ -111,9 +111,16 @@ bool PanelTest::Start(std::vector<std::string> options)
     args = {static_cast<int>(kept.size()), argv.data()};
     ParseCmdLine(&args);  // as the daemon does before it builds the panel
     snprintf(daemonContext.homeDir, sizeof daemonContext.homeDir, "%s", home.path().c_str());
-    const int version[2] = {kVersionMajor, kVersionMinor};
-    if (UdUiInit(&funcs, version, &args, &info) != 0)
+    // As daemon/main.cpp: the panel's table, the shaping record, the panel's
+    // texts and small panel, the configuration for the device, the large
+    // panel, the window.
+    UdUiInstallHooks();
+    ShapingStartup(funcs, daemonContext.options);
+    if (UdUiOpen(&args, &info) != 0)
         return false;
+    ConfigLoadForDevice();
+    UdUiBuild();
+    UdUiShow(&info);
     app = UdUi_data.appContext;
     shell = UdUi_data.shell;
     // X events take the daemon's road, which keeps the panel's state.

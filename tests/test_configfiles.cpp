@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The configurations offered to the user, in process and without a window:
-// the list from the two directories, the current name, loading, converting,
-// saving and removing, with the files they leave on disk.
+// The configurations offered to the user, in process and without a window
+// or a panel: the list from the two directories, the current name, loading,
+// converting, saving and removing, with the files they leave on disk.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,129 +11,16 @@
 #include <regex>
 #include <sys/stat.h>
 
-#include "context.h"
-#include "harness.h"
-#include "tltoken.h"
-#include "uidata.h"
-#include "uiktfiles.h"
-#include "uiktload.h"
-#include "uiktlogic.h"
-#include "uiktsave.h"
-#include "uioptions.h"
+#include "config_fixture.h"
+#include "configdefault.h"
+#include "configmodel.h"
+#include "uihooks.h"
 
 namespace fs = std::filesystem;
 using namespace qrvtest;
+using namespace configtest;
 
 namespace {
-
-std::vector<std::string> logged;
-
-std::string TestConfig(const std::string& name)
-{
-    return std::string(QRV_TEST_CONFIGS) + "/" + name;
-}
-
-const char* Log(const char* text)
-{
-    logged.emplace_back(text);
-    return text;
-}
-
-// A format 5.0 file: a menu toggle among its functions, maps for the K210 only.
-constexpr const char* kOld50 = R"(
-[VERSION]
-VERSION = 5.0
-APPLICATION_NUMBER = 1.0
-FILE_REVISION_NUMBER = 5.0
-
-[IDENTIFICATION]
-APPLICATION_NAME = "Fifty"
-OWNER = USER
-PLATFORM = XWINDOWS
-
-[TUNING]
-HPFM_BEG_USER = { OFF, OFF, OFF, ON, ON, ON, ON, OFF, ON, ON, ON }
-BUTTON_NUMBERS = { { APP_1, "Button 1", 1 }, { TOGGLE, "Panel", 12 } }
-
-[K210]
-BUTTON_1_DFLT = { APP_1, HOLD }
-BUTTON_1_USER = { APP_1, HOLD }
-BUTTON_2_USER = { TOGGLE, HOLD }
-)";
-
-struct ConfigFiles : ::testing::Test {
-    TempDir root, home;
-
-    void SetUp() override
-    {
-        ShapingReset();
-        UiKt_FreeConfigFiles(&configList);
-        std::memset(&UdUi_data, 0, sizeof UdUi_data);
-        UdUi_DefaultStrings();
-        UdUi_InitFlags();
-        shaping.deviceClass = TL_DEVICE_K520XTR;
-        shaping.ctlFunc.logMessage = Log;
-        snprintf(daemonContext.homeDir, sizeof daemonContext.homeDir, "%s", home.path().c_str());
-        snprintf(UdUi_data.systemConfigDir, sizeof UdUi_data.systemConfigDir, "%s", SystemDir().c_str());
-        setenv("QRV_SYSROOT", root.path().c_str(), 1);
-        fs::create_directories(SystemDir());
-        for (const auto& e : fs::directory_iterator(QRV_SHIPPED_RC))
-            fs::copy_file(e.path(), SystemDir() + "/" + e.path().filename().string());
-        logged.clear();
-    }
-    void TearDown() override
-    {
-        unsetenv("QRV_SYSROOT");
-        TlFreeConfigStructure(&shaping.config);
-        UiKt_FreeConfigFiles(&configList);
-    }
-
-    std::string SystemDir() const { return root / "etc/Qorvane/Xdaemon/rc"; }
-    std::string UserDir() const { return home / ".qorvane"; }
-    // A configuration file in the user directory.
-    std::string User(const std::string& name, const std::string& text)
-    {
-        fs::create_directories(UserDir());
-        WriteFile(UserDir() + "/" + name, text);
-        return UserDir() + "/" + name;
-    }
-    // A test configuration into the user directory, under its own file name.
-    void UserConfig(const std::string& from)
-    {
-        User(fs::path(from).filename().string(), ReadFile(from));
-    }
-    // A copy of a shipped or test configuration under another application name.
-    std::string UserCopy(const std::string& name, const std::string& appName,
-                         const std::string& from = std::string(QRV_SHIPPED_RC) + "/default.rc")
-    {
-        std::string text = ReadFile(from);
-        const size_t at = text.find("APPLICATION_NAME");
-        text.replace(at, text.find('\n', at) - at, "APPLICATION_NAME = \"" + appName + "\"");
-        return User(name, text);
-    }
-    std::vector<std::string> Names() const
-    {
-        return std::vector<std::string>(configList.names, configList.names + configList.numFiles);
-    }
-    int Index(const std::string& name) const
-    {
-        for (int i = 0; i < configList.numFiles; i++)
-            if (name == configList.names[i])
-                return i;
-        return -1;
-    }
-    std::string AppNameIn(const std::string& path) const
-    {
-        TlTokenValue v{};
-        std::string name;
-        if (TlGetSingleToken("APPLICATION_NAME", "IDENTIFICATION", path.c_str(), &v) == TL_FOUND)
-            name = v.lists[0].items[0];
-        TlFreeTokenValue(&v);
-        return name;
-    }
-    std::vector<std::string> UserFiles() const { return FileNames(UserDir()); }
-    const TlConfig& C() const { return shaping.config; }
-};
 
 TEST_F(ConfigFiles, AUserFileTakesThePlaceOfTheShippedOneWithItsName)
 {
@@ -200,13 +87,13 @@ TEST_F(ConfigFiles, ANameGivenWithCfIsTriedAsAPath)
     TempDir elsewhere;
     const std::string path = elsewhere / "mine.rc";
     WriteFile(path, ReadFile(TestConfig("apps.rc")));
-    UdUi_ParseCommandArgs(("kinetroped -cf " + path + " ").c_str());
+    ShapingApplyCommandArgs(("kinetroped -cf " + path + " ").c_str());
     const int index = UiKt_GetConfigFiles(&configList, home.path().c_str(), 0);
     ASSERT_GE(index, 0);
     EXPECT_STREQ(configList.names[index], "Test Apps");
     EXPECT_EQ(configList.paths[index], path);
 
-    UdUi_ParseCommandArgs("kinetroped -cf /no/such/file ");
+    ShapingApplyCommandArgs("kinetroped -cf /no/such/file ");
     UiKt_GetConfigFiles(&configList, home.path().c_str(), 0);
     EXPECT_STREQ(C().appName, "");  // forgotten: the remembered name decides
 }
@@ -228,11 +115,11 @@ TEST_F(ConfigFiles, FileNamesKeepLettersAndDigitsAndMayCarryTheTime)
 TEST_F(ConfigFiles, SavingANewNameMakesAFileOfTheUsersAndRemembersIt)
 {
     WriteFile(home / ".qrvrc", "Application Buttons");
-    UiKtLoadStartupConfig();
+    ConfigLoadStartup();
     shaping.configModified = 1;
     shaping.config.currentHighPassMask = 0x0F9;  // translations only, dominant axis on
     const time_t before = time(nullptr);
-    UiKt_SaveFile("Test 1", 0);
+    ConfigSave("Test 1", 0);
 
     const std::vector<std::string> files = UserFiles();
     ASSERT_EQ(files.size(), 1u);
@@ -261,17 +148,16 @@ TEST_F(ConfigFiles, SavingANewNameMakesAFileOfTheUsersAndRemembersIt)
 
 TEST_F(ConfigFiles, AListedNameIsOverwrittenOnlyWhenTheUserSaysSo)
 {
-    UiKtLoadStartupConfig();
-    UiKt_SaveFile("Test 1", 0);
+    ConfigLoadStartup();
+    ConfigSave("Test 1", 0);
     const std::string path = UserDir() + "/" + UserFiles().at(0);
     const std::string first = ReadFile(path);
 
     shaping.config.currentSens[TL_DEVICE_K520XTR][6] = 4;
-    UiKt_SaveFile("Test 1", 0);
-    EXPECT_EQ(UdUi_data.confirmReason, 114);
+    EXPECT_EQ(ConfigSave("Test 1", 0).question, 114);
     EXPECT_EQ(ReadFile(path), first);
 
-    UiKt_SaveFile("Test 1", 1);
+    ConfigSave("Test 1", 1);
     EXPECT_EQ(UserFiles().size(), 1u);  // the same file, written again
     EXPECT_NE(ReadFile(path), first);
 }
@@ -280,14 +166,11 @@ TEST_F(ConfigFiles, TwentyUserConfigurationsAreTheMost)
 {
     for (int i = 0; i < UI_MAX_USER_FILES; i++)
         UserCopy("c" + std::to_string(i), "Mine " + std::to_string(i));
-    UiKtLoadStartupConfig();
-    UiKt_SaveFile("One Too Many", 0);
-    EXPECT_EQ(UdUi_data.messageReason, 120);
+    ConfigLoadStartup();
+    EXPECT_EQ(ConfigSave("One Too Many", 0).message, 120);
     EXPECT_EQ(UserFiles().size(), 20u);
 
-    UdUi_data.messageReason = 0;
-    UiKt_SaveFile("Mine 3", 1);
-    EXPECT_EQ(UdUi_data.messageReason, 0);
+    EXPECT_EQ(ConfigSave("Mine 3", 1).message, 0);
     EXPECT_EQ(AppNameIn(UserDir() + "/c3"), "Mine 3");
     EXPECT_EQ(ReadFile(home / ".qrvrc"), "Mine 3");
 }
@@ -295,9 +178,9 @@ TEST_F(ConfigFiles, TwentyUserConfigurationsAreTheMost)
 TEST_F(ConfigFiles, SavingUnderAShippedNameMakesTheUsersOwnCopy)
 {
     WriteFile(home / ".qrvrc", "Application Buttons");
-    UiKtLoadStartupConfig();
+    ConfigLoadStartup();
     const std::string shipped = ReadFile(SystemDir() + "/buttons.rc");
-    UiKt_SaveFile("Application Buttons", 1);
+    ConfigSave("Application Buttons", 1);
     EXPECT_EQ(ReadFile(SystemDir() + "/buttons.rc"), shipped);
     ASSERT_EQ(UserFiles().size(), 1u);
     const int i = Index("Application Buttons");
@@ -307,19 +190,20 @@ TEST_F(ConfigFiles, SavingUnderAShippedNameMakesTheUsersOwnCopy)
 
 TEST_F(ConfigFiles, ASaveThatFailsChangesNothingAndSaysSo)
 {
-    UiKtLoadStartupConfig();
-    UiKt_SaveFile("Kept", 0);
+    ConfigLoadStartup();
+    ConfigSave("Kept", 0);
     const std::string path = UserDir() + "/" + UserFiles().at(0);
     const std::string before = ReadFile(path);
     shaping.config.currentSens[TL_DEVICE_K520XTR][6] = 8;
     shaping.configModified = 1;
 
+    ConfigResult r;
     {
         FileSizeLimit small(64);  // the writer fails part way
-        UiKt_SaveFile("Kept", 1);
+        r = ConfigSave("Kept", 1);
     }
 
-    EXPECT_EQ(UdUi_data.messageReason, 118);
+    EXPECT_EQ(r.message, 118);
     EXPECT_EQ(ReadFile(path), before);
     EXPECT_EQ(shaping.configModified, 1);
     EXPECT_EQ(UserFiles().size(), 1u);  // no half-written file beside it
@@ -342,11 +226,9 @@ TEST_F(ConfigFiles, SavingFailsWithoutAPlaceForTheFile)
         SCOPED_TRACE(c.name);
         fs::remove_all(UserDir());
         c.spoil(*this);
-        UiKtLoadStartupConfig();
+        ConfigLoadStartup();
         const std::string name = C().appName;
-        UdUi_data.messageReason = 0;
-        UiKt_SaveFile("Never Saved", 0);
-        EXPECT_EQ(UdUi_data.messageReason, c.message);
+        EXPECT_EQ(ConfigSave("Never Saved", 0).message, c.message);
         EXPECT_EQ(C().appName, name);  // the configuration in force keeps its name
         EXPECT_FALSE(Exists(home / ".qrvrc"));
     }
@@ -355,9 +237,8 @@ TEST_F(ConfigFiles, SavingFailsWithoutAPlaceForTheFile)
 TEST_F(ConfigFiles, WhenQrvrcCannotBeWrittenTheNameStaysInTheRecord)
 {
     fs::create_directories(home / ".qrvrc");  // a directory where the file should be
-    UiKtLoadStartupConfig();
-    UiKt_SaveFile("Test 2", 0);
-    EXPECT_EQ(UdUi_data.messageReason, 117);
+    ConfigLoadStartup();
+    EXPECT_EQ(ConfigSave("Test 2", 0).message, 117);
     EXPECT_STREQ(C().appName, "Test 2");
     ASSERT_GE(Index("Test 2"), 0);
 }
@@ -365,19 +246,19 @@ TEST_F(ConfigFiles, WhenQrvrcCannotBeWrittenTheNameStaysInTheRecord)
 TEST_F(ConfigFiles, LoadingAppliesTheConfigurationsOwnOptionsFromTheDefaults)
 {
     UserConfig(TestConfig("full.rc"));
-    UdUi_ParseCommandArgs("kinetroped -nobeep ");
+    ShapingApplyCommandArgs("kinetroped -nobeep ");
     ASSERT_EQ(shaping.beepEnabled, 0);
-    UiKtLoadStartupConfig();
+    ConfigLoadStartup();
     const int full = Index("Sample, \"Full\" [App]");
     const int plain = Index("Any Application");
     ASSERT_GE(full, 0);
 
-    UiKtChangeApp(plain);
+    ConfigChange(plain);
     EXPECT_EQ(shaping.beepEnabled, 1);  // the daemon's own -nobeep is not applied again
     EXPECT_EQ(ReadFile(home / ".qrvrc"), "Any Application");
     EXPECT_STREQ(C().appName, "Any Application");
 
-    UiKtChangeApp(full);
+    ConfigChange(full);
     EXPECT_EQ(shaping.beepEnabled, 0);  // its COMMAND_LINE says -nobeep
     EXPECT_EQ(shaping.configModified, 0);
     EXPECT_EQ(C().currentHighPassMask, C().highPassMask[3]);
@@ -386,17 +267,16 @@ TEST_F(ConfigFiles, LoadingAppliesTheConfigurationsOwnOptionsFromTheDefaults)
 TEST_F(ConfigFiles, AnUnreadableChoiceGivesWayToTheFirstEntryThenToTheBuiltInDefault)
 {
     const std::string broken = UserCopy("broken.rc", "Broken");
-    UiKtLoadStartupConfig();
+    ConfigLoadStartup();
     const int index = Index("Broken");
     WriteFile(broken, "[VERSION]\nVERSION = 5.1\n");  // no longer readable
-    UiKtChangeApp(index);
-    EXPECT_EQ(UdUi_data.messageReason, 121);
+    EXPECT_EQ(ConfigChange(index).message, 121);
     EXPECT_STREQ(C().appName, configList.names[0]);
     EXPECT_EQ(ReadFile(home / ".qrvrc"), configList.names[0]);
 
     for (const auto& e : fs::directory_iterator(SystemDir()))
         WriteFile(e.path(), "garbage\n");
-    UiKtChangeApp(0);
+    ConfigChange(0);
     EXPECT_EQ(configList.numFiles, 1);
     EXPECT_EQ(configList.paths[0], nullptr);
     EXPECT_STREQ(C().appName, "Any Application");
@@ -408,15 +288,15 @@ TEST_F(ConfigFiles, TheAttachedDeviceGetsMapsFromTheFirstSectionTheFileHas)
 {
     User("k210.rc", kOld50);
     shaping.deviceClass = TL_DEVICE_K310;
-    UiKtLoadStartupConfig();
-    UiKtChangeApp(Index("Fifty"));
+    ConfigLoadStartup();
+    ConfigChange(Index("Fifty"));
     const TlConfig& c = C();
     EXPECT_EQ(c.devicePresent[TL_DEVICE_K310], 1);
     EXPECT_EQ(c.buttonUser[TL_DEVICE_K310][0].type, TL_TYPE_NUMBER);
     EXPECT_EQ(c.buttonUser[TL_DEVICE_K310][0].index, c.buttonUser[TL_DEVICE_K210][0].index);
     EXPECT_EQ(c.buttonUser[TL_DEVICE_K310][2].type, TL_TYPE_UNDEFINED);
 
-    UiKt_SaveFile("Fifty", 1);
+    ConfigSave("Fifty", 1);
     const std::string saved = ReadFile(UserDir() + "/k210.rc");
     EXPECT_NE(saved.find("[K310]"), std::string::npos);
 }
@@ -425,8 +305,8 @@ TEST_F(ConfigFiles, AFormat50FileGainsShiftMenuToggleAndTheShiftedLayer)
 {
     User("old.rc", kOld50);
     shaping.deviceClass = TL_DEVICE_K210;
-    UiKtLoadStartupConfig();
-    UiKtChangeApp(Index("Fifty"));
+    ConfigLoadStartup();
+    ConfigChange(Index("Fifty"));
     const TlConfig& c = C();
     EXPECT_EQ(c.currentHighPassMask & 0x7F8, 0x7F8);  // an axis was off: all on
     auto numberOn = [&](int button) {
@@ -451,24 +331,6 @@ TEST_F(ConfigFiles, AFormat50FileGainsShiftMenuToggleAndTheShiftedLayer)
     EXPECT_EQ(c.numButtonNumbers, functions);
 }
 
-TEST_F(ConfigFiles, RestoringDefaultsCopiesTheBeginnerDefaultsIntoTheSetInForce)
-{
-    UserConfig(TestConfig("edges.rc"));  // level EXPERT
-    shaping.deviceClass = TL_DEVICE_TESSLER;
-    UiKtLoadStartupConfig();
-    UiKtChangeApp(Index("Edges"));
-    TlConfig& c = shaping.config;
-    ASSERT_EQ(c.currentSens[TL_DEVICE_TESSLER], c.sensExpUser[TL_DEVICE_TESSLER]);
-    c.sensBegDflt[TL_DEVICE_TESSLER][6] = 0.25f;
-    const int sync = UdUi_data.syncCounter;
-    UiKtRestoreDefs();
-    EXPECT_EQ(c.sensExpUser[TL_DEVICE_TESSLER][6], 0.25f);
-    EXPECT_EQ(c.buttonUser[TL_DEVICE_TESSLER][0].index, c.buttonDflt[TL_DEVICE_TESSLER][0].index);
-    EXPECT_EQ(c.currentHighPassMask, c.highPassMask[0]);
-    EXPECT_EQ(shaping.configModified, 1);
-    EXPECT_NE(UdUi_data.syncCounter, sync);
-}
-
 TEST_F(ConfigFiles, OnlyFilesDirectlyInTheUserDirectoryAreRemoved)
 {
     const std::string mine = UserCopy("mine.rc", "Mine");
@@ -483,15 +345,6 @@ TEST_F(ConfigFiles, OnlyFilesDirectlyInTheUserDirectoryAreRemoved)
     EXPECT_EQ(ReadFile(victim), "keep me");
     EXPECT_EQ(UiKtRemoveUserFile(mine.c_str()), 0);
     EXPECT_FALSE(Exists(mine));
-}
-
-TEST(SyncFlag, WrapsFrom32767ToZero)
-{
-    UdUi_data.syncCounter = 32766;
-    UdUi_UpdateSyncFlag();
-    EXPECT_EQ(UdUi_data.syncCounter, 32767);
-    UdUi_UpdateSyncFlag();
-    EXPECT_EQ(UdUi_data.syncCounter, 0);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 
 #include "uidebug.h"
 #include "uikt.h"
-#include "uiktfiles.h"
+#include "configlist.h"
 
 namespace fs = std::filesystem;
 using namespace qrvtest;

@@ -1,19 +1,17 @@
 // SPDX-License-Identifier: MIT
 // The motion pipeline and the button functions under a configuration built
-// in process.
+// in process, with the daemon core alone.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "cmdline.h"
-#include "context.h"
-#include "udui.h"
-#include "uidata.h"
+#include "configdefault.h"
+#include "configoptions.h"
+#include "shaping.h"
 #include "uifilter.h"
-#include "uiktlogic.h"
-#include "uioptions.h"
+#include "uihooks.h"
 
 namespace {
 
@@ -37,10 +35,8 @@ struct FilterTest : ::testing::Test {
     void SetUp() override
     {
         ShapingReset();
-        std::memset(&UdUi_data, 0, sizeof UdUi_data);
-        UdUiInstallHooks();  // the panel's table, with no panel built
-        UdUi_DefaultStrings();
-        UdUi_InitFlags();
+        uiHooks = UiNoHooks();  // no panel
+        ShapingDefaultOptions();
         shaping.deviceClass = d;
         InitDefaultConfig(&c);
         shaping.shiftState = ShiftState::Off;
@@ -227,7 +223,7 @@ TEST_F(FilterTest, SensitivitySteps)
         EXPECT_EQ(Overall(), k.to) << k.from << " button " << k.button;
     }
     EXPECT_EQ(beeps.size(), 37u);
-    UdUi_ParseCommandArgs("-x-nobeepy");
+    ShapingApplyCommandArgs("-x-nobeepy");
     Click(6);
     EXPECT_EQ(beeps.size(), 37u) << "-nobeep, even inside another word";
 }
@@ -279,27 +275,10 @@ TEST_F(FilterTest, HandednessUnlessFixed)
     ev.value = 1;
     EXPECT_EQ(UdUiFilter(&ev), 0);
     EXPECT_EQ(shaping.rightHanded, 1);
-    UdUi_ParseCommandArgs("kinetroped -left ");
+    ShapingApplyCommandArgs("kinetroped -left ");
     ev.value = 1;
     UdUiFilter(&ev);
     EXPECT_EQ(shaping.rightHanded, 0);
-}
-
-TEST(Options, ScanAndConfigurationName)
-{
-    UdUi_InitFlags();
-    const DaemonOptions saved = daemonContext.options;
-    char a0[] = "kinetroped", a1[] = "-nb", a2[] = "-cf", a3[] = "MyApp", a4[] = "-CATIA";
-    char* argv[] = {a0, a1, a2, a3, a4};
-    UdArgs args{5, argv};
-    ParseCmdLine(&args);
-    UdUi_ApplyDaemonOptions(daemonContext.options);
-    daemonContext.options = saved;
-    EXPECT_EQ(UdUi_data.guiEnabled, 0);
-    EXPECT_EQ(UdUi_data.catiaMode, 1);
-    EXPECT_STREQ(shaping.config.appName, "MyApp");
-    EXPECT_EQ(FindSubstring("b", "abc"), 1);
-    EXPECT_EQ(FindSubstring("x", "abc"), -1);
 }
 
 }  // namespace

@@ -187,4 +187,21 @@ TEST_F(OptionsTest, EvdevOptionsAreNoOtherOption)
     EXPECT_EXIT(Start({"kinetroped", "-evdev-scrolling"}), ::testing::ExitedWithCode(255), "Invalid arguement");
 }
 
+TEST(Options, ScanAndConfigurationName)
+{
+    UdUi_InitFlags();
+    const DaemonOptions saved = daemonContext.options;
+    char a0[] = "kinetroped", a1[] = "-nb", a2[] = "-cf", a3[] = "MyApp", a4[] = "-CATIA";
+    char* argv[] = {a0, a1, a2, a3, a4};
+    UdArgs args{5, argv};
+    ParseCmdLine(&args);
+    UdUi_ApplyDaemonOptions(daemonContext.options);
+    daemonContext.options = saved;
+    EXPECT_EQ(UdUi_data.guiEnabled, 0);
+    EXPECT_EQ(UdUi_data.catiaMode, 1);
+    EXPECT_STREQ(shaping.config.appName, "MyApp");
+    EXPECT_EQ(FindSubstring("b", "abc"), 1);
+    EXPECT_EQ(FindSubstring("x", "abc"), -1);
+}
+
 }  // namespace

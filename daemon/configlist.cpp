@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "uiktfiles.h"
+#include "configlist.h"
 
 #include <cerrno>
 #include <climits>
@@ -10,14 +10,15 @@
 #include <unistd.h>
 
 #include "context.h"
+#include "shaping.h"
 #include "sysroot.h"
 #include "tlsave.h"
 #include "tltoken.h"
-#include "uidata.h"
-#include "uidebug.h"
-#include "uidialogs.h"
+#include "uihooks.h"
+#include "uistrings.h"
 
 UdUi_ConfigFileList configList;
+char configSystemDir[300];
 
 namespace {
 
@@ -91,7 +92,7 @@ void numValidFiles(const char* dir, int* counter)
         char line[512];
         snprintf(line, sizeof line, "UdUi: system directory %s not found\n", dir);
         UdCtlLogTo(&shaping.ctlFunc, "%s", line);
-        UiDebugLogError(line);
+        uiHooks.logError(line);
     }
 }
 
@@ -123,7 +124,7 @@ void getValidFiles(const char* dir, UdUi_ConfigFileList* list, int* count, int f
 int UiKt_GetConfigFiles(UdUi_ConfigFileList* list, const char* home, int which)
 {
     UiKt_FreeConfigFiles(list);
-    const std::string system = UdUi_data.systemConfigDir;
+    const std::string system = configSystemDir;
     const std::string user = std::string(home) + "/.qorvane";
     const bool withSystem = which == 0 || which == 1, withUser = which == 0 || which == 2;
     int total = 0;
@@ -182,7 +183,7 @@ void UdInitGetCurrentConfig(char* buffer, int size)
     if (!f)
         f = TlOpenText(system.c_str());
     if (!f) {
-        snprintf(buffer, static_cast<size_t>(size), "%s", UdUi_data.strings[TEXT_ANYAPP]);
+        snprintf(buffer, static_cast<size_t>(size), "%s", uiHooks.text(TEXT_ANYAPP));
         return;
     }
     char line[1024] = "";
@@ -196,11 +197,7 @@ void UdInitGetCurrentConfig(char* buffer, int size)
 int UdInitSetCurrentConfig(const char* name)
 {
     const std::string path = std::string(daemonContext.homeDir) + kCurrentFile;
-    if (TlSaveFile(path.c_str(), name) != TL_OK) {
-        UiShowMessage(TEXT_QRVRCFAIL);  // "Could not open user's .qrvrc file for writing."
-        return 1;
-    }
-    return 0;
+    return TlSaveFile(path.c_str(), name) != TL_OK ? 1 : 0;
 }
 
 int UiKtRemoveUserFile(const char* path)

@@ -2,7 +2,8 @@
 // The configurations offered to the user: shipped ones in the system
 // directory, the user's own in ~/.qorvane, and the name of the current one
 // remembered in ~/.qrvrc. A configuration is known by the application name
-// inside its file, never by the file's name.
+// inside its file, never by the file's name. Part of the configuration model
+// (configmodel.h): no dialog, no window.
 #pragma once
 
 #include <string>
@@ -16,6 +17,10 @@ struct UdUi_ConfigFileList {
 
 // The list the application pulldown shows.
 extern UdUi_ConfigFileList configList;
+
+// The shipped configurations' directory as this process opens it
+// (<installation directory>/Xdaemon/rc, set by ShapingStartup).
+extern char configSystemDir[300];
 
 // At most this many configurations in the user directory.
 inline constexpr int UI_MAX_USER_FILES = 20;
@@ -36,7 +41,8 @@ void UiKt_FreeConfigFiles(UdUi_ConfigFileList* list);
 // The current configuration's name, from ~/.qrvrc or /etc/Qorvane/.qrvrc,
 // else "Any Application".
 void UdInitGetCurrentConfig(char* buffer, int size);
-// Remembers the name in ~/.qrvrc: 0; 1 when it cannot be written (message 117).
+// Remembers the name in ~/.qrvrc: 0; 1 when it cannot be written (the
+// caller tells the user: message 117, TEXT_QRVRCFAIL).
 int UdInitSetCurrentConfig(const char* name);
 
 // The user's configuration directory.
