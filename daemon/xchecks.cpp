@@ -18,6 +18,17 @@ struct XFreeDeleter {
 template <typename T>
 using XPtr = std::unique_ptr<T, XFreeDeleter>;
 
+// Another client's window may go away between the query of the tree and
+// the look at its name; it was no daemon's then, and Xlib's own handler
+// would end the daemon for it. Other errors go to the handler in place.
+XErrorHandler scanPrevious;
+int IgnoreVanishedWindow(Display* display, XErrorEvent* error)
+{
+    if (error->error_code == BadWindow)
+        return 0;
+    return scanPrevious ? scanPrevious(display, error) : 0;
+}
+
 bool NamedDaemonWindow(Display* display, Window w)
 {
     char* name = nullptr;
@@ -39,9 +50,13 @@ void CheckDaemon()
     if (!XQueryTree(display, root, &rootReturn, &parent, &children, &count))
         return;
     XPtr<Window> owned(children);
-    for (unsigned i = 0; i < count; i++) {
-        if (!NamedDaemonWindow(display, children[i]))
-            continue;
+    scanPrevious = XSetErrorHandler(IgnoreVanishedWindow);
+    unsigned found = 0;
+    for (unsigned i = 0; i < count; i++)
+        found += NamedDaemonWindow(display, children[i]);
+    XSync(display, False);  // the scan's errors are in before the handler goes back
+    XSetErrorHandler(scanPrevious);
+    for (unsigned i = 0; i < found; i++) {
         if (!daemonContext.options.multiDaemon)
             UdCtlFatal(-1, nullptr, "There is another Qorvane daemon running");
         UdCtlErrorMessage("There is another Qorvane daemon running");

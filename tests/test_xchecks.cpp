@@ -1,13 +1,18 @@
 // SPDX-License-Identifier: MIT
 // Window manager detection by the marks a window manager leaves on the root
-// window, on a private X server.
+// window, and the look for another daemon, on a private X server.
 #include <gtest/gtest.h>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <chrono>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "harness.h"
+#include "udctl.h"
 #include "xchecks.h"
 
 using namespace qrvtest;
@@ -66,3 +71,43 @@ TEST_F(WindowManagerTest, CodeByRootWindowMark)
 }
 
 }  // namespace
+
+// Another client's windows come and go while the daemon looks for another
+// daemon's window: one gone between the query of the tree and the look at
+// its name is no daemon's, and the daemon goes on.
+TEST(CheckDaemonTest, WindowsGoingAwayDuringTheScanAreNotFatal)
+{
+    Xvfb x;
+    const pid_t churn = fork();
+    ASSERT_GE(churn, 0);
+    if (churn == 0) {
+        Display* c = XOpenDisplay(x.display().c_str());
+        if (!c)
+            _exit(2);
+        // A ring of windows: each round one more made and the oldest gone.
+        Window ring[32] = {};
+        for (unsigned n = 0;; n++) {
+            Window& w = ring[n % 32];
+            if (w)
+                XDestroyWindow(c, w);
+            w = XCreateSimpleWindow(c, DefaultRootWindow(c), 0, 0, 10, 10, 0, 0, 0);
+            XSync(c, False);
+        }
+    }
+    const pid_t scan = fork();
+    ASSERT_GE(scan, 0);
+    if (scan == 0) {
+        udCtlData.display = XOpenDisplay(x.display().c_str());
+        if (!udCtlData.display)
+            _exit(2);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (std::chrono::steady_clock::now() < until)
+            CheckDaemon();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(scan, &status, 0);
+    kill(churn, SIGKILL);
+    waitpid(churn, nullptr, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the scan ended with status " << status;
+}
