@@ -21,16 +21,13 @@ namespace {
 const char* kPress = "KinetropeButtonPressEventType";
 
 struct ToolkitTimers : ::testing::Test, Suite {
-    std::unique_ptr<Process> wm;
+    Desktop desktop;
     Display* d = nullptr;  // the test's own connection, as the user's hand
 
     void SetUp() override
     {
-        wm = std::make_unique<Process>(std::vector<std::string>{Program("qrvtest_wm")},
-                                       Process::Options{{x.env()}});
-        ASSERT_TRUE(qrvtest::WaitFor([&] { return wm->out().find("ready") != std::string::npos; })) << wm->err();
-        d = XOpenDisplay(x.display().c_str());
-        ASSERT_NE(d, nullptr);
+        ASSERT_TRUE(desktop.Open(x)) << desktop.error;
+        d = desktop.d;
         // The shipped default is the system directory's only configuration.
         const std::string system = home / "etc/Qorvane/Xdaemon/rc";
         fs::create_directories(system);
@@ -45,11 +42,6 @@ struct ToolkitTimers : ::testing::Test, Suite {
         fs::create_directories(home / ".qorvane");
         WriteFile(home / ".qorvane/face.rc", text);
         WriteFile(home / ".qrvrc", "Face To Application");
-    }
-    void TearDown() override
-    {
-        if (d)
-            XCloseDisplay(d);
     }
 
     // The innermost window at a point of `top`.

@@ -38,23 +38,19 @@ struct Spot {
 
 struct ScreensWithDaemon : PanelTest {
     Suite s;
-    std::unique_ptr<Process> wm;
+    Desktop desktop;
     Display* d = nullptr;  // the test's own connection to the daemon's server, as the user's hand
     Window panel = 0;
 
     void SetUp() override
     {
         PanelTest::SetUp();
-        wm = std::make_unique<Process>(std::vector<std::string>{Program("qrvtest_wm")},
-                                       Process::Options{{s.x.env()}});
-        ASSERT_TRUE(qrvtest::WaitFor([&] { return wm->out().find("ready") != std::string::npos; })) << wm->err();
-        d = XOpenDisplay(s.x.display().c_str());
-        ASSERT_NE(d, nullptr);
+        ASSERT_TRUE(desktop.Open(s.x)) << desktop.error;
+        d = desktop.d;
     }
     void TearDown() override
     {
-        if (d)
-            XCloseDisplay(d);
+        desktop.Close();
         PanelTest::TearDown();
     }
 

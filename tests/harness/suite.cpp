@@ -53,4 +53,24 @@ bool Suite::WaitFor(const char* atomName, size_t count)
     });
 }
 
+bool Desktop::Open(const Xvfb& x)
+{
+    wm = std::make_unique<Process>(std::vector<std::string>{Program("qrvtest_wm")}, Process::Options{{x.env()}});
+    if (!WaitFor([&] { return wm->out().find("ready") != std::string::npos; })) {
+        error = wm->err();
+        return false;
+    }
+    d = XOpenDisplay(x.display().c_str());
+    error = d ? "" : "no connection to " + x.display();
+    return d != nullptr;
+}
+
+void Desktop::Close()
+{
+    if (d)
+        XCloseDisplay(d);
+    d = nullptr;
+    wm.reset();
+}
+
 }  // namespace qrvtest

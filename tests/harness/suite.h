@@ -36,4 +36,18 @@ struct Suite {
     bool WaitFor(const char* atomName, size_t count);
 };
 
+// A window manager on the server and a connection of the test's own to it,
+// as the user's hand on a desktop. Declared after the server it uses, so that
+// the connection closes before the server goes.
+struct Desktop {
+    std::unique_ptr<Process> wm;
+    Display* d = nullptr;
+    // Starts the manager and waits until it manages; false, with its error
+    // output in `error`, when it does not come up or the server refuses.
+    bool Open(const Xvfb& x);
+    std::string error;
+    void Close();
+    ~Desktop() { Close(); }
+};
+
 }  // namespace qrvtest
